@@ -1,0 +1,23 @@
+#pragma once
+
+#include <cstdint>
+
+#include "axtype.h"
+
+// Solves A * X = B for all m right-hand-side columns at once by Gaussian
+// elimination with complete pivoting, in Extended.
+//
+// augmented: n x (n + m), row-major, [A | B]; eliminated in place (rows and
+//            columns exchanged), left partly eliminated after a fault.
+// solution:  receives X, n x m; must hold at least n * m elements. Written
+//            only after every division has succeeded.
+// n >= 1, m >= 0.
+//
+// Ends with a Fault:
+// - "Invalid floating point operation" when the remaining block of a round is
+//   all zero (the first division is 0/0), or when a(n,n) and a(n,n+j) are both
+//   zero in back substitution;
+// - "Floating point division by zero" when a(n,n) is zero and a(n,n+j) is not;
+// - "Floating point overflow" when any intermediate overflows.
+// In each case the text is the one of the first fault in operation order.
+void SolveSystem(axtype& augmented, axtype& solution, std::int32_t n, std::int32_t m);

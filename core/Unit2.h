@@ -1,0 +1,27 @@
+#pragma once
+
+#include <cstdint>
+
+#include "axtype.h"
+
+// The problem state shared by both windows: the sizes of the system and its
+// three matrices. One instance lives for the whole run of the program.
+//
+// Augmented is n rows by (n + m) columns: row i holds a(i,1) .. a(i,n), then
+// b(i,1) .. b(i,m). Solution and Shown are n by m. All are row-major, no gaps.
+struct ProblemState {
+  std::int32_t Order = 0;       // n
+  std::int32_t RhsCount = 1;    // m
+  std::int32_t FileDigits = 0;  // d, set by every conversion
+  axtype Augmented;
+  axtype Solution;
+  axtype Shown;
+};
+
+// Sets the lengths from the current n and m, in this order: Augmented to
+// (n + m) * n, Shown to n * m, Solution to n * m (see axtype::SetLength for
+// growth, faults and what is kept).
+void AllocArrays(ProblemState& state);
+
+// Releases the three matrices.
+void FreeArrays(ProblemState& state);

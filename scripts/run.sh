@@ -1,0 +1,8 @@
+#!/usr/bin/env bash
+# Builds slau and starts it.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash scripts/install-deps.sh
+cmake -S . -B build -DCMAKE_BUILD_TYPE=Release
+cmake --build build -j "$(nproc)" --target slau
+exec build/app/slau "$@"

@@ -1,0 +1,17 @@
+#!/usr/bin/env bash
+# Builds slau and runs every test through CTest. With --sanitize the build
+# uses AddressSanitizer and UBSan, in a build folder of its own.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+build_dir=build
+options=(-DCMAKE_BUILD_TYPE=Release)
+if [ "${1:-}" = "--sanitize" ]; then
+  build_dir=build-sanitize
+  options=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DSLAU_SANITIZE=ON)
+fi
+
+bash scripts/install-deps.sh
+cmake -S . -B "$build_dir" "${options[@]}"
+cmake --build "$build_dir" -j "$(nproc)"
+ctest --test-dir "$build_dir" --output-on-failure -j "$(nproc)"

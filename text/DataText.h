@@ -1,0 +1,37 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// The data text buffer: an ordered list of text lines, the lines of the last
+// conversion or of the last file read.
+class DataText {
+ public:
+  void Clear();
+  void Append(std::string line);
+  // A last line left empty by a final line break is not counted.
+  std::size_t LineCount() const;
+  // Line i from 0, without its line break.
+  const std::string& Line(std::size_t index) const;
+
+  // Replaces the content with `bytes`: CR LF, a lone CR and a lone LF each end
+  // a line.
+  void SetText(std::string_view bytes);
+  // Every line followed by CR LF.
+  std::string Text() const;
+
+  // Replaces the content with the file's text. A file that cannot be opened
+  // raises Fault `Cannot open file "<full path>". <system error text>`.
+  void LoadFromFile(const std::string& path);
+
+  // Writes every line followed by CR LF, as 8-bit text, creating or replacing
+  // the file atomically (a temporary file in the same folder renamed over the
+  // target), so a failure never leaves a half-written file. A file that cannot
+  // be created raises Fault `Cannot create file "<full path>". <system error text>`.
+  void SaveToFile(const std::string& path) const;
+
+ private:
+  std::vector<std::string> lines_;
+};

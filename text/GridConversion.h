@@ -1,0 +1,35 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "DataText.h"
+#include "TextGrid.h"
+#include "Unit2.h"
+
+// What the conversion reads: the texts of the order, column-count and digits
+// fields, and the two grids.
+struct ConversionSource {
+  std::string_view orderText;
+  std::string_view rhsCountText;
+  std::string_view digitsText;
+  const TextGrid& coefficients;
+  const TextGrid& rightSides;
+};
+
+struct ConversionResult {
+  bool ok = true;
+  std::string message;  // what to show when !ok
+};
+
+// The one place where the typed cell texts become numbers. In one pass over
+// rows i = 1 .. n it parses coefficient cells (j, i), j = 1 .. n, then right
+// side cells (j, i), j = 1 .. m, into state.Augmented, and builds the data
+// text: the header "<order text>  <column-count text>" (a size text that does
+// not parse is replaced by the size in force, so the file always reads back),
+// then per row " " + FormatFixed(v, d) for each number.
+// Sets state.FileDigits from the digits field. The caller has run AllocArrays.
+// On an invalid digits field or cell it stops and returns the message
+// ("Число цифр после запятой записано неверно ... " or "неверное число: " + text);
+// the buffer then holds the header and the complete rows before the failing one.
+ConversionResult GridsToText(const ConversionSource& source, ProblemState& state, DataText& buffer);

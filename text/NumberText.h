@@ -1,0 +1,54 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "Extended.h"
+
+// The text forms in which numbers are typed, shown and stored. None depends
+// on the process locale.
+
+// Result of a parse: errorPosition 0 means valid; otherwise it is the 1-based
+// position of the first character that does not fit (1 for an empty text).
+// Callers use the value only when the text is valid.
+struct ParsedInteger {
+  std::int32_t value = 0;
+  std::size_t errorPosition = 0;
+  bool Valid() const { return errorPosition == 0; }
+};
+
+struct ParsedReal {
+  Extended value = 0;
+  std::size_t errorPosition = 0;
+  bool Valid() const { return errorPosition == 0; }
+};
+
+// Leading spaces (code 32 only), an optional sign, then decimal digits within
+// the 32-bit signed range, or a hexadecimal number introduced by '$', 'x',
+// 'X', "0x" or "0X" (at most eight significant digits, the 32-bit pattern
+// read as signed), then the end of the text.
+ParsedInteger ParseInteger(std::string_view text);
+
+// Leading spaces, an optional sign that must be followed by something, digits,
+// optionally '.' and digits, optionally 'E'/'e', an optional sign and at least
+// one digit, then the end of the text. The value is the exact decimal value
+// correctly rounded to the nearest Extended. A value too large for Extended
+// raises "Floating point overflow"; a value too small gives a denormal or zero.
+ParsedReal ParseReal(std::string_view text);
+
+// Fixed-point form with d digits after the point (d above 216 counts as 216),
+// rounded half away from zero on the 18 significant digits of |value|;
+// magnitudes of 2^120 or more, and every d < 0, use the exponent form
+// " 1.2E+0040" / "-5.0E-0003".
+std::string FormatFixed(Extended value, std::int32_t digits);
+
+// Shortest general form with up to 15 significant digits: fixed notation for
+// 0.0001 <= |value| < 10^15, otherwise "1E15", "1.5E20", "1E-5".
+// `separator` is the decimal separator: the results window passes the user's
+// locale's, everything else '.'.
+std::string FormatGeneral(Extended value, std::string_view separator = ".");
+
+// The header label of row or column k: two spaces, then k ("  1", "  12").
+std::string HeaderLabel(std::int64_t k);

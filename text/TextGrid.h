@@ -1,0 +1,40 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+// The cell texts of one grid, addressed (column, row) from 0; row 0 and
+// column 0 are the header cells. The row and column counts are kept >= 1.
+//
+// Setting a size keeps every text, also of cells outside it, which show again
+// when the size grows; cells outside the size can be written and read; a cell
+// never written reads as "". Storage grows only with the cells written, so a
+// size of a million rows costs nothing by itself, and header labels are kept
+// as a count, not one string per row.
+class TextGrid {
+ public:
+  TextGrid(std::int64_t columns, std::int64_t rows);
+
+  std::int64_t ColCount() const { return columns_; }
+  std::int64_t RowCount() const { return rows_; }
+  void SetColCount(std::int64_t columns);
+  void SetRowCount(std::int64_t rows);
+
+  const std::string& Cell(std::int64_t column, std::int64_t row) const;
+  void SetCell(std::int64_t column, std::int64_t row, std::string text);
+
+  // Cells (0, k) for k = 1 .. count get HeaderLabel(k).
+  void LabelRowHeaders(std::int64_t count);
+  // Cells (k, 0) for k = 1 .. count get HeaderLabel(k).
+  void LabelColumnHeaders(std::int64_t count);
+
+  // Keeps room for `columns` cells in data row `row`, so a row filled left
+  // to right costs no growth slack.
+  void ReserveRow(std::int64_t row, std::int64_t columns);
+
+ private:
+  // ... implementation's choice
+};

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+// A file dialog's settings: its title, one filter (name and pattern) and the
+// folder it opens in.
+struct FileDialogOptions {
+  std::string title;
+  std::string filterName;
+  std::string filterPattern;
+  std::string initialFolder;
+};
+
+// Everything the main window's commands ask of the user, so that the commands
+// run without a window toolkit and tests can answer them from a script.
+class Dialogs {
+ public:
+  virtual ~Dialogs() = default;
+
+  // A message box with one text and an OK button.
+  virtual void ShowMessage(const std::string& text) = 0;
+  // A Yes/No question (question icon, Yes the default); true for Yes.
+  virtual bool AskYesNo(const std::string& text) = 0;
+  // The path the user picked or typed, or nothing on cancel.
+  virtual std::optional<std::string> AskSaveFileName(const FileDialogOptions& options) = 0;
+  virtual std::optional<std::string> AskOpenFileName(const FileDialogOptions& options) = 0;
+  // Shows the results window modally with this caption; returns when it closes.
+  virtual void ShowResults(const std::string& caption) = 0;
+  // The top-level handler's error box (stop icon, OK).
+  virtual void ShowError(const std::string& text) = 0;
+};

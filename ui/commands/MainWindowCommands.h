@@ -1,0 +1,57 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "DataText.h"
+#include "Dialogs.h"
+#include "ResultsTable.h"
+#include "TextField.h"
+#include "TextGrid.h"
+#include "Unit2.h"
+
+// The main window's texts as its commands read and write them. The Qt window
+// shows these and feeds the user's typing back into them.
+struct MainWindowState {
+  TextField Edit1{"3"};  // order field
+  TextField Edit2{"1"};  // column-count field
+  TextField Edit3{"8"};  // digits field
+  TextGrid StringGrid1{6, 6};  // coefficients
+  TextGrid StringGrid2{2, 6};  // right sides
+  std::string Label5Caption = "Столбцы  правой части ( В ).";
+  std::uint32_t Label5Colour = 0x000080;  // navy, as 0xRRGGBB
+  std::string StaticText1Caption = "* * * * * * * * * * * * * ";
+  DataText Memo1;  // data text buffer
+};
+
+// The main window's handlers, one per control event, written without a
+// window toolkit: they work on MainWindowState and the problem state and ask
+// the user through Dialogs. Faults pass through them to RunCommand.
+class MainWindowCommands {
+ public:
+  MainWindowCommands(ProblemState& problem, Dialogs& dialogs);
+
+  MainWindowState& Window() { return window_; }
+  const MainWindowState& Window() const { return window_; }
+  const ResultsTable& Results() const { return results_; }
+
+  void FormCreate();
+  void Edit1Change();
+  void Edit2Change();
+  void Button1Click();  // solve
+  void CheckSolution();
+  void Button2Click();  // write to file
+  void Button3Click();  // read from file
+  void Button4Click();  // new
+  void Button5Click();  // autofill
+  void Button6Click();  // auto-zero
+
+  // Reads a data file into the window as Button3Click does after its dialog.
+  void ReadDataFile(const std::string& path);
+
+ private:
+  ProblemState& problem_;
+  Dialogs& dialogs_;
+  MainWindowState window_;
+  ResultsTable results_;
+};

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "Unit2.h"
+
+// What the results window's grid shows: n + 1 rows and m + 1 columns, header
+// labels "  i" / "  j", and cell (j, i) = FormatGeneral(Shown(i, j)). Cells are
+// formatted when asked for, so only what the view shows is ever formatted.
+class ResultsTable {
+ public:
+  explicit ResultsTable(const ProblemState& problem) : problem_(problem) {}
+
+  // The results window's FormActivate: takes the sizes from the state.
+  void FormActivate();
+
+  std::int64_t RowCount() const { return rows_; }
+  std::int64_t ColCount() const { return columns_; }
+  // Header cells hold labels, (0, 0) is empty, data cells the numbers.
+  std::string Cell(std::int64_t column, std::int64_t row, std::string_view separator) const;
+
+ private:
+  const ProblemState& problem_;
+  std::int64_t rows_ = 1;
+  std::int64_t columns_ = 1;
+};
