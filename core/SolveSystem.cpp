@@ -1,0 +1,214 @@
+#include "SolveSystem.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <numeric>
+#include <utility>
+#include <vector>
+
+#include "Fault.h"
+
+// Rows, columns and rounds are counted from 0 in this file: row i, column j
+// here is a(i + 1, j + 1) of the header, round k eliminates below a(k, k).
+//
+// x87 traps are emulated by checks placed where the first trap in operation
+// order would fire, given finite inputs:
+// - a round whose pivot is 0 divides 0 by 0 first (complete pivoting found
+//   nothing larger, so the whole remaining block is 0);
+// - otherwise |f| <= 1, so neither f nor f * a(k, j) can overflow, and each
+//   a(i, j) of a round is written once from finite old values: the only
+//   fault a round can have is an overflow of a subtraction, which leaves an
+//   infinity among the values it wrote;
+// - in back substitution a value that is not finite comes from an overflow.
+namespace {
+
+// The augmented matrix [A | B] as rows of n + m contiguous elements.
+class AugmentedRows {
+ public:
+  AugmentedRows(axtype& augmented, std::int64_t n, std::int64_t m)
+      : data_(augmented.Data()), order_(n), columns_(n + m) {}
+
+  Extended* Row(std::int64_t i) const { return data_ + i * columns_; }
+  std::int64_t Order() const { return order_; }
+  std::int64_t Columns() const { return columns_; }
+
+ private:
+  Extended* data_;
+  std::int64_t order_;
+  std::int64_t columns_;
+};
+
+// The largest |a(i, j)| met by a scan and where it stands. The magnitude
+// starts below every |a| so that the first entry scanned is taken.
+struct PivotCandidate {
+  Extended magnitude = -1;
+  std::int64_t row = 0;
+  std::int64_t column = 0;
+};
+
+// Merges the candidate of a part of the scan that comes later in row-major
+// order: only a strictly larger entry replaces, so a tie keeps the entry
+// found first (a(k, k) first of all, since it starts the block).
+void KeepFirstLargest(PivotCandidate& best, const PivotCandidate& later) {
+  if (later.magnitude > best.magnitude) best = later;
+}
+
+// Largest |row[j]| for j in [from, to), the first one on a tie.
+PivotCandidate LargestInRow(const Extended* row, std::int64_t i, std::int64_t from,
+                            std::int64_t to) {
+  PivotCandidate largest;
+  largest.row = i;
+  for (std::int64_t j = from; j < to; ++j) {
+    const Extended magnitude = std::fabs(row[j]);
+    if (magnitude > largest.magnitude) {
+      largest.magnitude = magnitude;
+      largest.column = j;
+    }
+  }
+  return largest;
+}
+
+// Pivot of round k: the largest |a(i, j)| of the block i, j = k .. n - 1,
+// first in row-major order.
+PivotCandidate LargestInBlock(const AugmentedRows& a, std::int64_t k) {
+  PivotCandidate best;
+  for (std::int64_t i = k; i < a.Order(); ++i) {
+    KeepFirstLargest(best, LargestInRow(a.Row(i), i, k, a.Order()));
+  }
+  return best;
+}
+
+// row[j] = row[j] - f * pivotRow[j] for j in [from, to), and the largest
+// |row[j]| written, the first one on a tie. Fusing the search into the update
+// spares a second pass over the block; the search branch must stay a branch
+// (see CMakeLists.txt), a conditional move would chain the iterations.
+PivotCandidate SubtractScaledRow(Extended* __restrict row, const Extended* __restrict pivotRow,
+                                 Extended f, std::int64_t i, std::int64_t from, std::int64_t to) {
+  PivotCandidate largest;
+  largest.row = i;
+  for (std::int64_t j = from; j < to; ++j) {
+    const Extended value = row[j] - f * pivotRow[j];
+    row[j] = value;
+    const Extended magnitude = std::fabs(value);
+    if (magnitude > largest.magnitude) {
+      largest.magnitude = magnitude;
+      largest.column = j;
+    }
+  }
+  return largest;
+}
+
+// What the updates of one round found in the values they wrote.
+struct RoundScan {
+  PivotCandidate nextPivot;  // largest in the coefficient block of round k + 1
+  Extended largestRightSide = -1;
+
+  void Merge(const RoundScan& later) {
+    KeepFirstLargest(nextPivot, later.nextPivot);
+    largestRightSide = std::fmax(largestRightSide, later.largestRightSide);
+  }
+  bool Overflowed() const { return std::isinf(nextPivot.magnitude) || std::isinf(largestRightSide); }
+};
+
+// Round k on rows [begin, end), k < begin: for each row i,
+// f = a(i, k) / a(k, k), then a(i, j) -= f * a(k, j) for j = k + 1 .. n + m - 1.
+// a(i, k) is not written. Each row reads only itself and row k, so row
+// ranges are independent and their scans merge in row order.
+RoundScan EliminateRows(const AugmentedRows& a, std::int64_t k, std::int64_t begin,
+                        std::int64_t end) {
+  const Extended* pivotRow = a.Row(k);
+  const Extended pivot = pivotRow[k];
+  RoundScan scan;
+  for (std::int64_t i = begin; i < end; ++i) {
+    Extended* row = a.Row(i);
+    const Extended f = row[k] / pivot;
+    RoundScan rowScan;
+    rowScan.nextPivot = SubtractScaledRow(row, pivotRow, f, i, k + 1, a.Order());
+    rowScan.largestRightSide =
+        SubtractScaledRow(row, pivotRow, f, i, a.Order(), a.Columns()).magnitude;
+    scan.Merge(rowScan);
+  }
+  return scan;
+}
+
+void ExchangeRows(const AugmentedRows& a, std::int64_t r, std::int64_t k) {
+  std::swap_ranges(a.Row(r), a.Row(r) + a.Columns(), a.Row(k));
+}
+
+// Coefficient block only: the right sides never move.
+void ExchangeColumns(const AugmentedRows& a, std::int64_t c, std::int64_t k) {
+  for (std::int64_t i = 0; i < a.Order(); ++i) std::swap(a.Row(i)[c], a.Row(i)[k]);
+}
+
+// Forward elimination with complete pivoting. columnOrder[j] is the 0-based
+// number, as typed, of the variable whose coefficients end in column j.
+void Eliminate(const AugmentedRows& a, std::vector<std::int32_t>& columnOrder) {
+  const std::int64_t n = a.Order();
+  if (n < 2) return;
+  PivotCandidate pivot = LargestInBlock(a, 0);
+  for (std::int64_t k = 0; k < n - 1; ++k) {
+    if (pivot.row != k) ExchangeRows(a, pivot.row, k);
+    if (pivot.column != k) {
+      ExchangeColumns(a, pivot.column, k);
+      std::swap(columnOrder[k], columnOrder[pivot.column]);
+    }
+    if (a.Row(k)[k] == 0) RaiseFault(FaultText::kInvalidOperation);
+    const RoundScan scan = EliminateRows(a, k, k + 1, n);
+    if (scan.Overflowed()) RaiseFault(FaultText::kOverflow);
+    pivot = scan.nextPivot;
+  }
+}
+
+// y(k, j) of the eliminated system, y(i, j) at i * m + j.
+class ExchangedSolution {
+ public:
+  ExchangedSolution(std::int64_t n, std::int64_t m) : columns_(m) { values_.SetLength(n * m); }
+
+  Extended& At(std::int64_t i, std::int64_t j) { return values_[i * columns_ + j]; }
+
+ private:
+  axtype values_;
+  std::int64_t columns_;
+};
+
+void RaiseIfOverflowed(Extended value) {
+  if (!std::isfinite(value)) RaiseFault(FaultText::kOverflow);
+}
+
+// Back substitution for right-hand-side column j:
+// y(n - 1) = a(n - 1, n + j) / a(n - 1, n - 1), then upwards
+// y(k) = (a(k, n + j) - sum over l = n - 1 down to k + 1 of a(k, l) * y(l)) / a(k, k).
+void SubstituteBack(const AugmentedRows& a, std::int64_t j, ExchangedSolution& y) {
+  const std::int64_t n = a.Order();
+  const Extended* lastRow = a.Row(n - 1);
+  if (lastRow[n - 1] == 0) {
+    RaiseFault(lastRow[n + j] == 0 ? FaultText::kInvalidOperation : FaultText::kDivisionByZero);
+  }
+  y.At(n - 1, j) = lastRow[n + j] / lastRow[n - 1];
+  RaiseIfOverflowed(y.At(n - 1, j));
+  for (std::int64_t k = n - 2; k >= 0; --k) {
+    const Extended* row = a.Row(k);
+    Extended s = row[n + j];
+    for (std::int64_t l = n - 1; l > k; --l) s = s - row[l] * y.At(l, j);
+    y.At(k, j) = s / row[k];
+    RaiseIfOverflowed(y.At(k, j));
+  }
+}
+
+}  // namespace
+
+void SolveSystem(axtype& augmented, axtype& solution, std::int32_t n, std::int32_t m) {
+  const AugmentedRows a(augmented, n, m);
+  ExchangedSolution y(n, m);
+  std::vector<std::int32_t> columnOrder(static_cast<std::size_t>(n));
+  std::iota(columnOrder.begin(), columnOrder.end(), 0);
+
+  Eliminate(a, columnOrder);
+  for (std::int64_t j = 0; j < m; ++j) SubstituteBack(a, j, y);
+
+  // Undo the column exchanges: x(columnOrder[i], j) = y(i, j).
+  for (std::int64_t j = 0; j < m; ++j) {
+    for (std::int64_t i = 0; i < n; ++i) solution[columnOrder[i] * std::int64_t{m} + j] = y.At(i, j);
+  }
+}
