@@ -1,0 +1,74 @@
+#include "CellBlock.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+struct ParseCase {
+  const char* name;
+  const char* text;
+  CellBlock cells;
+};
+
+// What a spreadsheet or an editor puts on the clipboard, and the cells a
+// paste must make of it.
+const ParseCase kParseCases[] = {
+    {"TabsSplitEveryCellAndKeepEmptyOnes", "1\t\t3\n4\t5\t6", {{"1", "", "3"}, {"4", "5", "6"}}},
+    {"AFinalLineBreakStartsNoRow", "1\t2\n", {{"1", "2"}}},
+    {"CrLfLineBreaksLeaveNoCarriageReturn", "1\t2\r\n3\t4\r\n", {{"1", "2"}, {"3", "4"}}},
+    {"OneSpreadsheetColumnHasNoTab", "1.5\n\n2.5\n", {{"1.5"}, {""}, {"2.5"}}},
+    {"SpacesSplitAtRunsOfSpaces", "  1   2 3  \n4 5", {{"1", "2", "3"}, {"4", "5"}}},
+    {"ABlankEditorLineGivesOneEmptyCell", "1 2\n   \n3 4", {{"1", "2"}, {""}, {"3", "4"}}},
+    {"TabsWinOverSpaces", "a b\tc", {{"a b", "c"}}},
+    {"DecimalCommasOfASpreadsheetBecomePoints",
+     "12,5\t-3\t\n,5\t1,5E-3\t7",
+     {{"12.5", "-3", ""}, {".5", "1.5E-3", "7"}}},
+    {"OneSpreadsheetColumnWithCommasBecomesPoints", "12,5\n3,25\n", {{"12.5"}, {"3.25"}}},
+    {"APointAnywhereKeepsEveryComma", "12,5\t1.5", {{"12,5", "1.5"}}},
+    {"AWordAnywhereKeepsEveryComma", "12,5\tx", {{"12,5", "x"}}},
+    {"TwoCommasInACellAreNoNumber", "1,2,3\t4", {{"1,2,3", "4"}}},
+    {"EditorTextKeepsItsCommas", "12,5 3,5", {{"12,5", "3,5"}}},
+    {"AnExponentWithoutDigitsIsNoNumber", "1,5E\t2", {{"1,5E", "2"}}},
+    {"NumbersWithoutCommasStayAsTheyAre", "1\t2", {{"1", "2"}}},
+    {"EmptyTextIsAnEmptyBlock", "", {}},
+};
+
+class ParseCellBlockTest : public testing::TestWithParam<ParseCase> {};
+
+TEST_P(ParseCellBlockTest, SplitsTheClipboardTextIntoCells) {
+  EXPECT_EQ(ParseCellBlock(GetParam().text), GetParam().cells);
+}
+
+INSTANTIATE_TEST_SUITE_P(Clipboard, ParseCellBlockTest, testing::ValuesIn(kParseCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(CellBlockText, CopiedBlocksPasteBackToTheSameCells) {
+  const CellBlock blocks[] = {
+      {{"2.00", "1.00", ""}, {"", "", "-3E5"}},
+      {{"  1"}, {""}, {"x"}},
+      {{"1,5", "abc"}},
+  };
+  for (const CellBlock& block : blocks) {
+    EXPECT_EQ(ParseCellBlock(CellBlockText(block)), block) << CellBlockText(block);
+  }
+}
+
+TEST(PasteCellBlock, WritesFromTheGivenCellAndKeepsTheSizes) {
+  TextGrid grid(3, 3);
+  grid.SetCell(1, 1, "kept");
+  PasteCellBlock({{"a", "b"}, {"c"}}, grid, 2, 2);
+
+  EXPECT_EQ(grid.ColCount(), 3);
+  EXPECT_EQ(grid.RowCount(), 3);
+  EXPECT_EQ(grid.Cell(1, 1), "kept");
+  EXPECT_EQ(grid.Cell(2, 2), "a");
+  EXPECT_EQ(grid.Cell(3, 2), "b");  // beyond the size, stored
+  EXPECT_EQ(grid.Cell(2, 3), "c");
+  EXPECT_EQ(grid.Cell(3, 3), "");
+  grid.SetColCount(4);
+  EXPECT_EQ(grid.Cell(3, 2), "b");
+}
+
+}  // namespace

@@ -1,0 +1,122 @@
+#include "CellBlock.h"
+
+#include <algorithm>
+#include <cctype>
+
+namespace {
+
+std::vector<std::string_view> Lines(std::string_view text) {
+  std::vector<std::string_view> lines;
+  while (!text.empty()) {
+    const std::size_t end = std::min(text.find('\n'), text.size());
+    std::string_view line = text.substr(0, end);
+    if (line.ends_with('\r')) line.remove_suffix(1);
+    lines.push_back(line);
+    text.remove_prefix(std::min(end + 1, text.size()));
+  }
+  return lines;
+}
+
+std::vector<std::string> SplitAtTabs(std::string_view line) {
+  std::vector<std::string> cells;
+  for (std::size_t tab; (tab = line.find('\t')) != std::string_view::npos;) {
+    cells.emplace_back(line.substr(0, tab));
+    line.remove_prefix(tab + 1);
+  }
+  cells.emplace_back(line);
+  return cells;
+}
+
+std::vector<std::string> SplitAtSpaces(std::string_view line) {
+  std::vector<std::string> cells;
+  while (true) {
+    const std::size_t start = line.find_first_not_of(' ');
+    if (start == std::string_view::npos) break;
+    line.remove_prefix(start);
+    const std::size_t end = std::min(line.find(' '), line.size());
+    cells.emplace_back(line.substr(0, end));
+    line.remove_prefix(end);
+  }
+  if (cells.empty()) cells.emplace_back();
+  return cells;
+}
+
+bool IsDigit(char c) { return std::isdigit(static_cast<unsigned char>(c)) != 0; }
+
+// Skips a run of digits from `at`; returns how many there were.
+std::size_t SkipDigits(std::string_view text, std::size_t& at) {
+  const std::size_t start = at;
+  while (at < text.size() && IsDigit(text[at])) ++at;
+  return at - start;
+}
+
+// An optional sign, digits with at most one ',' among or after them (at least
+// one digit in all), and an optional exponent: "12,5", "-3", ",5", "1,5E3".
+bool IsCommaNumber(std::string_view text) {
+  std::size_t at = 0;
+  if (at < text.size() && (text[at] == '+' || text[at] == '-')) ++at;
+  std::size_t digits = SkipDigits(text, at);
+  if (at < text.size() && text[at] == ',') {
+    ++at;
+    digits += SkipDigits(text, at);
+  }
+  if (digits == 0) return false;
+  if (at < text.size() && (text[at] == 'E' || text[at] == 'e')) {
+    ++at;
+    if (at < text.size() && (text[at] == '+' || text[at] == '-')) ++at;
+    if (SkipDigits(text, at) == 0) return false;
+  }
+  return at == text.size();
+}
+
+bool HasDecimalCommas(const CellBlock& block) {
+  bool anyComma = false;
+  for (const auto& row : block) {
+    for (const std::string& cell : row) {
+      if (cell.empty()) continue;
+      if (!IsCommaNumber(cell)) return false;
+      anyComma = anyComma || cell.find(',') != std::string::npos;
+    }
+  }
+  return anyComma;
+}
+
+void CommasToPoints(CellBlock& block) {
+  for (auto& row : block) {
+    for (std::string& cell : row) std::replace(cell.begin(), cell.end(), ',', '.');
+  }
+}
+
+}  // namespace
+
+CellBlock ParseCellBlock(std::string_view text) {
+  const bool fromSpreadsheet =
+      text.find('\t') != std::string_view::npos || text.find(' ') == std::string_view::npos;
+  CellBlock block;
+  for (std::string_view line : Lines(text)) {
+    block.push_back(fromSpreadsheet ? SplitAtTabs(line) : SplitAtSpaces(line));
+  }
+  if (fromSpreadsheet && HasDecimalCommas(block)) CommasToPoints(block);
+  return block;
+}
+
+std::string CellBlockText(const CellBlock& block) {
+  std::string text;
+  for (std::size_t r = 0; r < block.size(); ++r) {
+    if (r > 0) text += '\n';
+    for (std::size_t c = 0; c < block[r].size(); ++c) {
+      if (c > 0) text += '\t';
+      text += block[r][c];
+    }
+  }
+  return text;
+}
+
+void PasteCellBlock(const CellBlock& block, TextGrid& grid, std::int64_t column, std::int64_t row) {
+  for (std::size_t r = 0; r < block.size(); ++r) {
+    for (std::size_t c = 0; c < block[r].size(); ++c) {
+      grid.SetCell(column + static_cast<std::int64_t>(c), row + static_cast<std::int64_t>(r),
+                   block[r][c]);
+    }
+  }
+}

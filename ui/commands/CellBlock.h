@@ -1,0 +1,34 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "TextGrid.h"
+
+// A block of cell texts as the clipboard carries it between a grid and a
+// spreadsheet or a text editor: rows of cells, the first row on top.
+using CellBlock = std::vector<std::vector<std::string>>;
+
+// Splits clipboard text into rows (lines; a CR before the LF is dropped, and
+// a final line break ends the last row rather than starting an empty one) and
+// the rows into cells. A spreadsheet separates cells by tabs, and a single
+// column has no tab at all, so text with a tab or without any space is split
+// at every tab. Other text is taken as typed in an editor: its cells are the
+// runs of non-space characters. A line with no cell still gives one empty cell.
+//
+// A spreadsheet set to a Russian locale writes "12,5"; the grids read only
+// '.'. So when the block was split at tabs and every cell is empty or a plain
+// number with at most one decimal comma, and some cell has a comma, the
+// commas become points. Anything else, a '.' anywhere or a cell that is not a
+// number, is pasted as it stands for the next conversion to report.
+CellBlock ParseCellBlock(std::string_view text);
+
+// The block as a spreadsheet takes it: cells between tabs, rows between line
+// breaks.
+std::string CellBlockText(const CellBlock& block);
+
+// Writes the block into `grid` with its first cell at (column, row). The
+// grid's sizes stay: cells beyond them are stored and show when it grows.
+void PasteCellBlock(const CellBlock& block, TextGrid& grid, std::int64_t column, std::int64_t row);
