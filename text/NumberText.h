@@ -28,7 +28,9 @@ struct ParsedReal {
 // Leading spaces (code 32 only), an optional sign, then decimal digits within
 // the 32-bit signed range, or a hexadecimal number introduced by '$', 'x',
 // 'X', "0x" or "0X" (at most eight significant digits, the 32-bit pattern
-// read as signed), then the end of the text.
+// read as signed), then the end of the text. A number out of range is
+// invalid at the digit that takes it out: "2147483648" at 10, "$123456789"
+// at the ninth significant digit (10).
 ParsedInteger ParseInteger(std::string_view text);
 
 // Leading spaces, an optional sign that must be followed by something, digits,
@@ -49,6 +51,16 @@ std::string FormatFixed(Extended value, std::int32_t digits);
 // `separator` is the decimal separator: the results window passes the user's
 // locale's, everything else '.'.
 std::string FormatGeneral(Extended value, std::string_view separator = ".");
+
+// The 18 significant decimal digits that both output forms start from:
+// |value| rounded to nearest (ties to even) as significand × 10^(exponent - 17)
+// with 10^17 <= significand < 10^18; zero gives significand 0 and exponent 0.
+// `value` must be finite.
+struct SignificantDigits {
+  std::uint64_t significand = 0;
+  std::int32_t exponent = 0;
+};
+SignificantDigits SignificantDigitsOf(Extended value);
 
 // The header label of row or column k: two spaces, then k ("  1", "  12").
 std::string HeaderLabel(std::int64_t k);
