@@ -45,89 +45,122 @@ struct PivotCandidate {
   Extended magnitude = -1;
   std::int64_t row = 0;
   std::int64_t column = 0;
+
+  // Meets a(row, j) = value, scanning a row in column order: only a strictly
+  // larger entry replaces, so a tie keeps the entry met first.
+  void Meet(Extended value, std::int64_t j) {
+    const Extended candidate = std::fabs(value);
+    if (candidate > magnitude) {
+      magnitude = candidate;
+      column = j;
+    }
+  }
 };
 
 // Merges the candidate of a part of the scan that comes later in row-major
-// order: only a strictly larger entry replaces, so a tie keeps the entry
-// found first (a(k, k) first of all, since it starts the block).
+// order, with the same tie rule as Meet: a(k, k), which starts the block,
+// wins every tie, and otherwise the first entry in row-major order.
 void KeepFirstLargest(PivotCandidate& best, const PivotCandidate& later) {
   if (later.magnitude > best.magnitude) best = later;
 }
 
-// Largest |row[j]| for j in [from, to), the first one on a tie.
-PivotCandidate LargestInRow(const Extended* row, std::int64_t i, std::int64_t from,
-                            std::int64_t to) {
-  PivotCandidate largest;
-  largest.row = i;
-  for (std::int64_t j = from; j < to; ++j) {
-    const Extended magnitude = std::fabs(row[j]);
-    if (magnitude > largest.magnitude) {
-      largest.magnitude = magnitude;
-      largest.column = j;
-    }
-  }
-  return largest;
-}
-
-// Pivot of round k: the largest |a(i, j)| of the block i, j = k .. n - 1,
-// first in row-major order.
+// Pivot of round k: the largest |a(i, j)| of the block i, j = k .. n - 1.
 PivotCandidate LargestInBlock(const AugmentedRows& a, std::int64_t k) {
   PivotCandidate best;
   for (std::int64_t i = k; i < a.Order(); ++i) {
-    KeepFirstLargest(best, LargestInRow(a.Row(i), i, k, a.Order()));
+    const Extended* row = a.Row(i);
+    PivotCandidate largest{.row = i};
+    for (std::int64_t j = k; j < a.Order(); ++j) largest.Meet(row[j], j);
+    KeepFirstLargest(best, largest);
   }
   return best;
 }
 
-// row[j] = row[j] - f * pivotRow[j] for j in [from, to), and the largest
-// |row[j]| written, the first one on a tie. Fusing the search into the update
-// spares a second pass over the block; the search branch must stay a branch
-// (see CMakeLists.txt), a conditional move would chain the iterations.
+// row[j] = row[j] - f * pivotRow[j] for j in [from, to), meeting every value
+// written. Fusing the next round's pivot search into the update spares a
+// second pass over the block; its branch must stay a branch (see
+// CMakeLists.txt), a conditional move would chain the iterations.
 PivotCandidate SubtractScaledRow(Extended* __restrict row, const Extended* __restrict pivotRow,
                                  Extended f, std::int64_t i, std::int64_t from, std::int64_t to) {
-  PivotCandidate largest;
-  largest.row = i;
+  PivotCandidate largest{.row = i};
   for (std::int64_t j = from; j < to; ++j) {
     const Extended value = row[j] - f * pivotRow[j];
     row[j] = value;
-    const Extended magnitude = std::fabs(value);
-    if (magnitude > largest.magnitude) {
-      largest.magnitude = magnitude;
-      largest.column = j;
-    }
+    largest.Meet(value, j);
   }
   return largest;
 }
 
-// What the updates of one round found in the values they wrote.
+struct CandidatePair {
+  PivotCandidate first;
+  PivotCandidate second;
+};
+
+// The same for rows i and i + 1 in one loop: sharing the loads of the pivot
+// row makes the update about a fifth faster. Each value is computed exactly
+// as SubtractScaledRow computes it.
+CandidatePair SubtractScaledRowPair(Extended* __restrict first, Extended* __restrict second,
+                                    const Extended* __restrict pivotRow, Extended firstFactor,
+                                    Extended secondFactor, std::int64_t i, std::int64_t from,
+                                    std::int64_t to) {
+  PivotCandidate firstLargest{.row = i};
+  PivotCandidate secondLargest{.row = i + 1};
+  for (std::int64_t j = from; j < to; ++j) {
+    const Extended pivotValue = pivotRow[j];
+    const Extended firstValue = first[j] - firstFactor * pivotValue;
+    first[j] = firstValue;
+    const Extended secondValue = second[j] - secondFactor * pivotValue;
+    second[j] = secondValue;
+    firstLargest.Meet(firstValue, j);
+    secondLargest.Meet(secondValue, j);
+  }
+  return {firstLargest, secondLargest};
+}
+
+// What the updates of one round found in the values they wrote, merged in
+// row order.
 struct RoundScan {
   PivotCandidate nextPivot;  // largest in the coefficient block of round k + 1
   Extended largestRightSide = -1;
 
-  void Merge(const RoundScan& later) {
-    KeepFirstLargest(nextPivot, later.nextPivot);
-    largestRightSide = std::fmax(largestRightSide, later.largestRightSide);
+  void MergeRow(const PivotCandidate& coefficients, const PivotCandidate& rightSides) {
+    KeepFirstLargest(nextPivot, coefficients);
+    largestRightSide = std::fmax(largestRightSide, rightSides.magnitude);
   }
-  bool Overflowed() const { return std::isinf(nextPivot.magnitude) || std::isinf(largestRightSide); }
+  bool Overflowed() const {
+    return std::isinf(nextPivot.magnitude) || std::isinf(largestRightSide);
+  }
 };
 
 // Round k on rows [begin, end), k < begin: for each row i,
-// f = a(i, k) / a(k, k), then a(i, j) -= f * a(k, j) for j = k + 1 .. n + m - 1.
-// a(i, k) is not written. Each row reads only itself and row k, so row
-// ranges are independent and their scans merge in row order.
+// f = a(i, k) / a(k, k), then a(i, j) = a(i, j) - f * a(k, j) for
+// j = k + 1 .. n + m - 1. a(i, k) is not written. Each row reads only itself
+// and row k, so row ranges are independent and their scans merge in row order.
 RoundScan EliminateRows(const AugmentedRows& a, std::int64_t k, std::int64_t begin,
                         std::int64_t end) {
+  const std::int64_t n = a.Order();
+  const std::int64_t columns = a.Columns();
   const Extended* pivotRow = a.Row(k);
   const Extended pivot = pivotRow[k];
   RoundScan scan;
-  for (std::int64_t i = begin; i < end; ++i) {
+  std::int64_t i = begin;
+  for (; i + 1 < end; i += 2) {
+    Extended* first = a.Row(i);
+    Extended* second = a.Row(i + 1);
+    const Extended firstFactor = first[k] / pivot;
+    const Extended secondFactor = second[k] / pivot;
+    const CandidatePair coefficients =
+        SubtractScaledRowPair(first, second, pivotRow, firstFactor, secondFactor, i, k + 1, n);
+    const CandidatePair rightSides =
+        SubtractScaledRowPair(first, second, pivotRow, firstFactor, secondFactor, i, n, columns);
+    scan.MergeRow(coefficients.first, rightSides.first);
+    scan.MergeRow(coefficients.second, rightSides.second);
+  }
+  if (i < end) {
     Extended* row = a.Row(i);
     const Extended f = row[k] / pivot;
-    RoundScan rowScan;
-    rowScan.nextPivot = SubtractScaledRow(row, pivotRow, f, i, k + 1, a.Order());
-    rowScan.largestRightSide =
-        SubtractScaledRow(row, pivotRow, f, i, a.Order(), a.Columns()).magnitude;
-    scan.Merge(rowScan);
+    const PivotCandidate coefficients = SubtractScaledRow(row, pivotRow, f, i, k + 1, n);
+    scan.MergeRow(coefficients, SubtractScaledRow(row, pivotRow, f, i, n, columns));
   }
   return scan;
 }
@@ -209,6 +242,7 @@ void SolveSystem(axtype& augmented, axtype& solution, std::int32_t n, std::int32
 
   // Undo the column exchanges: x(columnOrder[i], j) = y(i, j).
   for (std::int64_t j = 0; j < m; ++j) {
-    for (std::int64_t i = 0; i < n; ++i) solution[columnOrder[i] * std::int64_t{m} + j] = y.At(i, j);
+    for (std::int64_t i = 0; i < n; ++i)
+      solution[columnOrder[i] * std::int64_t{m} + j] = y.At(i, j);
   }
 }
