@@ -1,0 +1,265 @@
+#include "DataText.h"
+
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "Fault.h"
+
+using namespace std::string_literals;
+namespace fs = std::filesystem;
+
+namespace {
+
+std::vector<std::string> LinesOf(const DataText& text) {
+  std::vector<std::string> lines;
+  for (std::size_t i = 0; i < text.LineCount(); ++i) lines.push_back(text.Line(i));
+  return lines;
+}
+
+DataText TextOfLines(const std::vector<std::string>& lines) {
+  DataText text;
+  for (const std::string& line : lines) text.Append(line);
+  return text;
+}
+
+std::string ReadBytes(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void WriteBytes(const fs::path& path, const std::string& bytes) {
+  std::ofstream(path, std::ios::binary) << bytes;
+}
+
+// Each line followed by CR LF: the data file's form.
+std::string CrLfJoined(const std::vector<std::string>& lines) {
+  std::string bytes;
+  for (const std::string& line : lines) bytes += line + "\r\n";
+  return bytes;
+}
+
+std::string ExpectedFault(const char* what, const fs::path& path, int errorNumber) {
+  return std::string("Cannot ") + what + " file \"" + fs::absolute(path).lexically_normal().string() +
+         "\". " + std::strerror(errorNumber);
+}
+
+// The message of the Fault that `action` raises, "" when it raises none.
+template <typename Action>
+std::string FaultOf(Action action) {
+  try {
+    action();
+  } catch (const Fault& fault) {
+    return fault.what();
+  }
+  return "";
+}
+
+// A fresh folder for each test, removed afterwards.
+class DataTextFiles : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
+    folder_ = fs::temp_directory_path() /
+              ("slau-datatext-" + std::to_string(::getpid()) + "-" + test->name());
+    fs::remove_all(folder_);
+    fs::create_directories(folder_);
+  }
+  void TearDown() override { fs::remove_all(folder_); }
+
+  // The names in the folder, to see that no temporary file stays behind.
+  std::vector<std::string> FolderNames() const {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder_)) {
+      names.push_back(entry.path().filename().string());
+    }
+    return names;
+  }
+
+  fs::path folder_;
+};
+
+struct SplitCase {
+  const char* name;
+  std::string bytes;
+  std::vector<std::string> lines;
+};
+
+const SplitCase kSplitCases[] = {
+    {"Empty", "", {}},
+    {"NoFinalBreak", "a", {"a"}},
+    {"CrLf", "a\r\nb\r\n", {"a", "b"}},
+    {"CrOnly", "a\rb\r", {"a", "b"}},
+    {"LfOnly", "a\nb\n", {"a", "b"}},
+    {"Mixed", "a\r\nb\rc\nd", {"a", "b", "c", "d"}},
+    {"LfThenCrAreTwoBreaks", "a\n\rb", {"a", "", "b"}},
+    {"FinalEmptyLineCounts", "a\r\n\r\n", {"a", ""}},
+    {"BreakAlone", "\r\n", {""}},
+    {"EmptyLinesBetween", "a\n\n\r\rb", {"a", "", "", "", "b"}},
+    {"NulBytesStay", "a\0b\r\n\0\r\n"s, {"a\0b"s, "\0"s}},
+    {"EightBitBytesStay", "\xcf\xf0\xe8\r\n\xff", {"\xcf\xf0\xe8", "\xff"}},
+    {"BlanksStay", " 1 \t\r\n  ", {" 1 \t", "  "}},
+};
+
+TEST(DataText, SetTextEndsALineAtCrLfALoneCrOrALoneLf) {
+  for (const SplitCase& c : kSplitCases) {
+    DataText text;
+    text.Append("old");
+    text.SetText(c.bytes);
+    EXPECT_EQ(LinesOf(text), c.lines) << c.name;
+  }
+}
+
+TEST(DataText, TextReadsBackToTheSameLines) {
+  for (const SplitCase& c : kSplitCases) {
+    DataText text = TextOfLines(c.lines);
+    EXPECT_EQ(text.Text(), CrLfJoined(c.lines)) << c.name;
+    DataText again;
+    again.SetText(text.Text());
+    EXPECT_EQ(LinesOf(again), c.lines) << c.name;
+  }
+}
+
+TEST(DataText, AppendedLinesCountEvenWhenEmptyAndClearRemovesThem) {
+  DataText text;
+  text.Append("");
+  text.Append("x");
+  text.Append("");
+  EXPECT_EQ(LinesOf(text), (std::vector<std::string>{"", "x", ""}));
+  text.Clear();
+  EXPECT_EQ(text.LineCount(), 0u);
+  EXPECT_EQ(text.Text(), "");
+}
+
+TEST_F(DataTextFiles, LoadingAFileSplitsItsLinesAsSetTextDoes) {
+  for (const SplitCase& c : kSplitCases) {
+    const fs::path path = folder_ / "in.txt";
+    WriteBytes(path, c.bytes);
+    DataText text;
+    text.LoadFromFile(path.string());
+    EXPECT_EQ(LinesOf(text), c.lines) << c.name;
+  }
+}
+
+TEST_F(DataTextFiles, SavingWritesEveryLineWithCrLfByteForByte) {
+  // Lines longer than the writer's blocks and many short ones around them.
+  std::vector<std::string> lines = {"3  1", "", "a\0b"s, "\x80\xfe\xff", std::string(3 << 20, '7')};
+  for (int i = 0; i < 50000; ++i) lines.push_back(std::to_string(i).append(".00000000"));
+  lines.push_back(std::string(1 << 20, 'x'));
+  const fs::path path = folder_ / "out.txt";
+  TextOfLines(lines).SaveToFile(path.string());
+  EXPECT_EQ(ReadBytes(path), CrLfJoined(lines));
+
+  DataText loaded;
+  loaded.LoadFromFile(path.string());
+  EXPECT_EQ(LinesOf(loaded), lines);
+}
+
+TEST_F(DataTextFiles, SavingOverALongerFileLeavesNothingOfIt) {
+  const fs::path path = folder_ / "out.txt";
+  WriteBytes(path, std::string(10000, 'z'));
+  TextOfLines({"2  1", " 1.00 2.00 3.00"}).SaveToFile(path.string());
+  EXPECT_EQ(ReadBytes(path), "2  1\r\n 1.00 2.00 3.00\r\n");
+  EXPECT_EQ(FolderNames(), std::vector<std::string>{"out.txt"});
+}
+
+TEST_F(DataTextFiles, SavingKeepsThePermissionsOfTheReplacedFile) {
+  for (const fs::perms perms : {fs::perms(0640), fs::perms(0604), fs::perms(0755)}) {
+    const fs::path path = folder_ / "kept.txt";
+    WriteBytes(path, "old");
+    fs::permissions(path, perms);
+    TextOfLines({"new"}).SaveToFile(path.string());
+    EXPECT_EQ(fs::status(path).permissions(), perms);
+    EXPECT_EQ(ReadBytes(path), "new\r\n");
+  }
+}
+
+TEST_F(DataTextFiles, ANewFileGetsTheUsualPermissions) {
+  const mode_t oldMask = ::umask(027);
+  const fs::path path = folder_ / "new.txt";
+  TextOfLines({"1"}).SaveToFile(path.string());
+  ::umask(oldMask);
+  EXPECT_EQ(fs::status(path).permissions(), fs::perms(0640));
+}
+
+TEST_F(DataTextFiles, SavingIntoAMissingFolderNamesTheFullPathAndTheSystemError) {
+  const fs::path path = folder_ / "missing" / ".." / "missing" / "out.txt";
+  EXPECT_EQ(FaultOf([&] { TextOfLines({"1"}).SaveToFile(path.string()); }),
+            ExpectedFault("create", path, ENOENT));
+  EXPECT_TRUE(FolderNames().empty());
+}
+
+TEST_F(DataTextFiles, SavingOverAFolderFailsAndLeavesItAndNoTemporaryFile) {
+  const fs::path path = folder_ / "target";
+  fs::create_directory(path);
+  WriteBytes(path / "inside.txt", "kept");
+  EXPECT_EQ(FaultOf([&] { TextOfLines({"1"}).SaveToFile(path.string()); }),
+            ExpectedFault("create", path, EISDIR));
+  EXPECT_EQ(FolderNames(), std::vector<std::string>{"target"});
+  EXPECT_EQ(ReadBytes(path / "inside.txt"), "kept");
+}
+
+TEST_F(DataTextFiles, ARelativePathIsNamedInFullInTheFault) {
+  const fs::path relative = fs::relative(folder_ / "no-such-folder" / "out.txt");
+  EXPECT_EQ(FaultOf([&] { TextOfLines({"1"}).SaveToFile(relative.string()); }),
+            ExpectedFault("create", folder_ / "no-such-folder" / "out.txt", ENOENT));
+}
+
+// A write cut off by the file size limit: the old file must stay whole.
+TEST_F(DataTextFiles, AWriteThatFailsHalfWayLeavesTheOldFileWhole) {
+  const fs::path path = folder_ / "data.txt";
+  const std::string old = "3  1\r\n 1 2 3 4\r\n";
+  WriteBytes(path, old);
+  rlimit saved{};
+  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+  rlimit small = saved;
+  small.rlim_cur = 4096;
+  const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+  const std::string fault =
+      FaultOf([&] { TextOfLines({std::string(100000, '1')}).SaveToFile(path.string()); });
+  ::setrlimit(RLIMIT_FSIZE, &saved);
+  std::signal(SIGXFSZ, oldHandler);
+
+  EXPECT_EQ(fault, ExpectedFault("create", path, EFBIG));
+  EXPECT_EQ(ReadBytes(path), old);
+  EXPECT_EQ(FolderNames(), std::vector<std::string>{"data.txt"});
+}
+
+TEST_F(DataTextFiles, LoadingFailuresNameTheFullPathAndKeepTheBuffer) {
+  const struct {
+    const char* name;
+    fs::path path;
+    int errorNumber;
+  } cases[] = {
+      {"MissingFile", folder_ / "sub" / ".." / "missing.txt", ENOENT},
+      {"Folder", folder_, EISDIR},
+      {"MissingFolder", folder_ / "none" / "a.txt", ENOENT},
+  };
+  for (const auto& c : cases) {
+    DataText text = TextOfLines({"kept"});
+    EXPECT_EQ(FaultOf([&] { text.LoadFromFile(c.path.string()); }),
+              ExpectedFault("open", c.path, c.errorNumber))
+        << c.name;
+    EXPECT_EQ(LinesOf(text), std::vector<std::string>{"kept"}) << c.name;
+  }
+}
+
+TEST_F(DataTextFiles, LoadingAnEmptyFileGivesNoLines) {
+  const fs::path path = folder_ / "empty.txt";
+  WriteBytes(path, "");
+  DataText text = TextOfLines({"old"});
+  text.LoadFromFile(path.string());
+  EXPECT_EQ(text.LineCount(), 0u);
+}
+
+}  // namespace
