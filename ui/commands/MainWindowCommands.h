@@ -30,6 +30,9 @@ struct MainWindowState {
 class MainWindowCommands {
  public:
   MainWindowCommands(ProblemState& problem, Dialogs& dialogs);
+  // The fields' change handlers hold this object's address.
+  MainWindowCommands(const MainWindowCommands&) = delete;
+  MainWindowCommands& operator=(const MainWindowCommands&) = delete;
 
   MainWindowState& Window() { return window_; }
   const MainWindowState& Window() const { return window_; }
@@ -50,6 +53,14 @@ class MainWindowCommands {
   void ReadDataFile(const std::string& path);
 
  private:
+  // GridsToText on the window's texts; on failure shows its message and
+  // returns false, and the calling command ends.
+  bool ConvertGrids();
+  // Fills the data row `row` of both grids from one line of a data file.
+  void FillRowFromLine(std::int64_t row, const std::string& line);
+  // Sets every n x n coefficient cell and n x m right-side cell to `text`.
+  void SetAllDataCells(const std::string& text);
+
   ProblemState& problem_;
   Dialogs& dialogs_;
   MainWindowState window_;

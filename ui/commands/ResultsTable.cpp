@@ -1,0 +1,24 @@
+#include "ResultsTable.h"
+
+#include <algorithm>
+
+#include "MatrixIndex.h"
+#include "NumberText.h"
+
+void ResultsTable::FormActivate() {
+  // The grid keeps at least one row and one column, as the window's grid does.
+  rows_ = std::max<std::int64_t>(std::int64_t{problem_.Order} + 1, 1);
+  columns_ = std::max<std::int64_t>(std::int64_t{problem_.RhsCount} + 1, 1);
+}
+
+std::string ResultsTable::Cell(std::int64_t column, std::int64_t row,
+                               std::string_view separator) const {
+  if (column < 0 || row < 0 || column >= columns_ || row >= rows_) return "";
+  if (column == 0 && row == 0) return "";
+  if (column == 0) return HeaderLabel(row);
+  if (row == 0) return HeaderLabel(column);
+  // A view may repaint after the matrices were released; a missing value reads as "".
+  const std::int64_t index = ElementIndex(row, column, problem_.RhsCount);
+  if (index >= problem_.Shown.Length()) return "";
+  return FormatGeneral(problem_.Shown[index], separator);
+}

@@ -1,0 +1,32 @@
+#include "BatchOptions.h"
+
+#include <string_view>
+
+std::optional<BatchOptions> ParseBatchOptions(std::span<const char* const> arguments) {
+  BatchOptions options;
+  bool haveFile = false;
+  bool optionsEnded = false;
+  for (std::size_t i = 0; i < arguments.size(); ++i) {
+    const std::string_view argument = arguments[i];
+    const bool isOption = !optionsEnded && argument.starts_with("--");
+    if (!isOption) {
+      if (haveFile) return std::nullopt;
+      options.file = argument;
+      haveFile = true;
+    } else if (argument == "--") {
+      optionsEnded = true;
+    } else if (argument == "--check") {
+      options.check = true;
+    } else if (argument == "--hex") {
+      options.hex = true;
+    } else if (argument == "--data") {
+      options.data = true;
+    } else if (argument == "--digits" && i + 1 < arguments.size()) {
+      options.digitsText = arguments[++i];
+    } else {
+      return std::nullopt;
+    }
+  }
+  if (!haveFile) return std::nullopt;
+  return options;
+}

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <optional>
+#include <span>
+#include <string>
+
+// What the command line of slau-solve asks for.
+struct BatchOptions {
+  std::optional<std::string> digitsText;  // the digits field's text, unparsed
+  bool check = false;                     // also print the residual A*X - B
+  bool hex = false;                       // print values as C's %La of the exact long double
+  bool data = false;                      // print the data text instead of solving
+  std::string file;
+};
+
+inline constexpr const char* kBatchUsage =
+    "usage: slau-solve [--digits TEXT] [--check] [--hex] [--data] FILE\n";
+
+// The options from the arguments after the program's name, or nothing when
+// they are not the usage line's. "--" ends the options.
+std::optional<BatchOptions> ParseBatchOptions(std::span<const char* const> arguments);

@@ -1,0 +1,54 @@
+#include "BatchOutput.h"
+
+#include <string>
+
+#include "MatrixIndex.h"
+#include "NumberText.h"
+
+namespace {
+
+void Write(std::FILE* out, std::string_view text) { std::fwrite(text.data(), 1, text.size(), out); }
+
+void AppendValue(std::string& line, Extended value, bool hex) {
+  if (!hex) {
+    line += FormatGeneral(value, ".");
+    return;
+  }
+  char buffer[64];
+  const int length = std::snprintf(buffer, sizeof buffer, "%La", value);
+  line.append(buffer, static_cast<std::size_t>(length));
+}
+
+}  // namespace
+
+void WriteMatrix(std::FILE* out, const axtype& matrix, std::int32_t n, std::int32_t m, bool hex) {
+  std::string line;
+  for (std::int64_t i = 1; i <= n; ++i) {
+    line.clear();
+    for (std::int64_t j = 1; j <= m; ++j) {
+      if (j > 1) line += ' ';
+      AppendValue(line, matrix[ElementIndex(i, j, m)], hex);
+    }
+    line += '\n';
+    Write(out, line);
+  }
+}
+
+void WriteDataText(std::FILE* out, const DataText& text) {
+  for (std::size_t i = 0; i < text.LineCount(); ++i) {
+    Write(out, text.Line(i));
+    Write(out, "\r\n");
+  }
+}
+
+void WriteMessage(std::FILE* out, std::string_view text) {
+  constexpr std::string_view kBoxLineBreak = "\r\n";
+  for (std::size_t at = text.find(kBoxLineBreak); at != std::string_view::npos;
+       at = text.find(kBoxLineBreak)) {
+    Write(out, text.substr(0, at));
+    Write(out, "\n");
+    text.remove_prefix(at + kBoxLineBreak.size());
+  }
+  Write(out, text);
+  Write(out, "\n");
+}

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <string_view>
+
+#include "DataText.h"
+#include "axtype.h"
+
+// How slau-solve writes what the window would show. Writes go through the
+// stream's buffer; nothing here flushes.
+
+// Rows i = 1 .. n, each x(i, 1) .. x(i, m) separated by one space, in
+// FormatGeneral with '.', or with `hex` in C's %La form of the exact value.
+void WriteMatrix(std::FILE* out, const axtype& matrix, std::int32_t n, std::int32_t m, bool hex);
+
+// Every line of the data text followed by CR LF, as the write command saves it.
+void WriteDataText(std::FILE* out, const DataText& text);
+
+// A message box's or error box's text as lines: each "\r\n" becomes a line
+// break, and the text ends with one.
+void WriteMessage(std::FILE* out, std::string_view text);

@@ -1,0 +1,64 @@
+// slau-solve: solves a saved data file without a screen, through the main
+// window's own commands (read, then solve and check, or write).
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <functional>
+#include <span>
+
+#include "BatchDialogs.h"
+#include "BatchOptions.h"
+#include "BatchOutput.h"
+#include "MainWindowCommands.h"
+#include "TopLevelHandler.h"
+
+namespace {
+
+constexpr int kExitSuccess = 0;
+constexpr int kExitMessage = 1;  // a message box ended the command
+constexpr int kExitFault = 2;    // the top-level handler showed a fault
+constexpr int kExitUsage = 64;   // sysexits' EX_USAGE
+
+// Runs one command as the window's top-level handler would and tells how it ended.
+int Run(BatchDialogs& dialogs, const std::function<void()>& command) {
+  if (!RunCommand(dialogs, command)) return kExitFault;
+  return dialogs.ShowedMessage() ? kExitMessage : kExitSuccess;
+}
+
+int RunBatch(const BatchOptions& options) {
+  ProblemState problem;
+  BatchDialogs dialogs(problem, options, stdout, stderr);
+  MainWindowCommands commands(problem, dialogs);
+  commands.FormCreate();
+  if (options.digitsText) commands.Window().Edit3.SetText(*options.digitsText);
+
+  int status = Run(dialogs, [&] { commands.Button3Click(); });
+  if (status != kExitSuccess) return status;
+  if (!options.data) return Run(dialogs, [&] { commands.Button1Click(); });
+
+  status = Run(dialogs, [&] { commands.Button2Click(); });
+  if (status == kExitSuccess) WriteDataText(stdout, commands.Window().Memo1);
+  return status;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const std::optional<BatchOptions> options =
+      ParseBatchOptions(std::span<const char* const>(argv + 1, static_cast<std::size_t>(argc - 1)));
+  if (!options) {
+    std::fputs(kBatchUsage, stderr);
+    return kExitUsage;
+  }
+  // Large results go out in big blocks, not a write per line.
+  static char outputBuffer[1 << 20];
+  std::setvbuf(stdout, outputBuffer, _IOFBF, sizeof outputBuffer);
+
+  const int status = RunBatch(*options);
+  if (std::fflush(stdout) != 0) {
+    std::fprintf(stderr, "Cannot write the standard output. %s.\n", std::strerror(errno));
+    return kExitFault;
+  }
+  return status;
+}

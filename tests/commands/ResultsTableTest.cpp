@@ -1,0 +1,76 @@
+#include "ResultsTable.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+
+#include "NumberText.h"
+#include "Unit2.h"
+
+namespace {
+
+struct TableSize {
+  const char* name;
+  std::int32_t n;
+  std::int32_t m;
+  std::int64_t rows;
+  std::int64_t columns;
+};
+
+class ResultsTableSizeTest : public ::testing::TestWithParam<TableSize> {};
+
+TEST_P(ResultsTableSizeTest, TakesItsSizeFromTheProblemWhenActivated) {
+  const TableSize& c = GetParam();
+  ProblemState problem;
+  ResultsTable table(problem);
+  problem.Order = c.n;
+  problem.RhsCount = c.m;
+  EXPECT_EQ(table.RowCount(), 1) << "sizes are taken only on activation";
+  table.FormActivate();
+  EXPECT_EQ(table.RowCount(), c.rows);
+  EXPECT_EQ(table.ColCount(), c.columns);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, ResultsTableSizeTest,
+                         ::testing::Values(TableSize{"Default", 3, 1, 4, 2},
+                                           TableSize{"NoRightSides", 2, 0, 3, 1},
+                                           TableSize{"Empty", 0, 0, 1, 1},
+                                           TableSize{"NegativeKeepsOneEach", -3, -2, 1, 1},
+                                           TableSize{"LargestDoesNotWrap", 2147483647, 2147483647,
+                                                     std::int64_t{2147483648},
+                                                     std::int64_t{2147483648}}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(ResultsTableTest, ShowsLabelsAndShownInTheGivenSeparator) {
+  ProblemState problem;
+  problem.Order = 2;
+  problem.RhsCount = 3;
+  AllocArrays(problem);
+  for (std::int64_t k = 0; k < 6; ++k) problem.Shown[k] = 0.5L + static_cast<long double>(k);
+  ResultsTable table(problem);
+  table.FormActivate();
+
+  EXPECT_EQ(table.Cell(0, 0, ","), "");
+  EXPECT_EQ(table.Cell(0, 2, ","), "  2");
+  EXPECT_EQ(table.Cell(3, 0, ","), "  3");
+  // Row i, column j shows Shown(i, j), stored row after row.
+  EXPECT_EQ(table.Cell(1, 1, ","), "0,5");
+  EXPECT_EQ(table.Cell(3, 1, ","), "2,5");
+  EXPECT_EQ(table.Cell(1, 2, ","), "3,5");
+  EXPECT_EQ(table.Cell(3, 2, "."), FormatGeneral(5.5L, "."));
+  EXPECT_EQ(table.Cell(4, 1, ","), "") << "outside the table";
+  EXPECT_EQ(table.Cell(1, 3, ","), "");
+}
+
+TEST(ResultsTableTest, ReleasedMatrixReadsAsEmptyCells) {
+  ProblemState problem;
+  problem.Order = 2;
+  problem.RhsCount = 1;
+  ResultsTable table(problem);
+  table.FormActivate();
+  EXPECT_EQ(table.Cell(1, 2, "."), "");
+  EXPECT_EQ(table.Cell(0, 2, "."), "  2");
+}
+
+}  // namespace
