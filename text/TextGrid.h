@@ -56,7 +56,7 @@ class TextGrid {
 
   std::int64_t columns_;
   std::int64_t rows_;
-  std::string corner_;      // cell (0, 0)
+  std::string corner_;        // cell (0, 0)
   HeaderLine rowHeaders_;     // cells (0, k)
   HeaderLine columnHeaders_;  // cells (k, 0)
   // Data cell (c, r) is dataRows_[r - 1][c - 1]; rows and columns past the

@@ -1,9 +1,9 @@
-#include "DataFileFields.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
+
+#include "DataFileFields.h"
 
 using namespace std::string_literals;
 
@@ -16,12 +16,12 @@ struct BlanksCase {
 };
 
 const BlanksCase kBlanksCases[] = {
-    {"SpacesAndControls", " \t\r\n\x01\x1f" "a", "a"},
+    {"SpacesAndControls", " \t\r\n\001\037a", "a"},
     {"NulBytes", "\0\0x"s, "x"},
     {"OnlyBlanks", " \t ", ""},
     {"Empty", "", ""},
     {"InnerAndTrailingBlanksStay", "  a b  ", "a b  "},
-    {"ByteOf128IsNoBlank", "\x80" "a", "\x80" "a"},
+    {"ByteOf128IsNoBlank", "\200a", "\200a"},
     {"ByteOf255IsNoBlank", "\xff", "\xff"},
     {"CodeOf33IsNoBlank", "!a", "!a"},
 };

@@ -1,5 +1,3 @@
-#include "DataText.h"
-
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -13,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "DataText.h"
 #include "Fault.h"
 
 using namespace std::string_literals;
@@ -49,8 +48,8 @@ std::string CrLfJoined(const std::vector<std::string>& lines) {
 }
 
 std::string ExpectedFault(const char* what, const fs::path& path, int errorNumber) {
-  return std::string("Cannot ") + what + " file \"" + fs::absolute(path).lexically_normal().string() +
-         "\". " + std::strerror(errorNumber);
+  return std::string("Cannot ") + what + " file \"" +
+         fs::absolute(path).lexically_normal().string() + "\". " + std::strerror(errorNumber);
 }
 
 // The message of the Fault that `action` raises, "" when it raises none.

@@ -1,5 +1,3 @@
-#include "GridConversion.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
@@ -7,6 +5,7 @@
 
 #include "DataFileFields.h"
 #include "Fault.h"
+#include "GridConversion.h"
 #include "MatrixIndex.h"
 #include "NumberText.h"
 
@@ -55,8 +54,8 @@ class Conversion : public ::testing::Test {
   }
 
   ConversionResult Run() {
-    return GridsToText({orderText_, rhsCountText_, digitsText_, coefficients_, rightSides_},
-                       state_, buffer_);
+    return GridsToText({orderText_, rhsCountText_, digitsText_, coefficients_, rightSides_}, state_,
+                       buffer_);
   }
 
   Extended A(std::int64_t i, std::int64_t j) const {
@@ -238,8 +237,8 @@ TEST_F(Conversion, TheDataTextSplitsBackIntoTheConvertedNumbers) {
   Size(n, m);
   for (std::int64_t i = 1; i <= n; ++i) {
     for (std::int64_t j = 1; j <= n + m; ++j) {
-      const std::string text = std::to_string((i * 37 + j * 11) % 23 - 11) + "." +
-                               std::to_string((i + 3 * j) % 4 * 25);
+      const std::string text =
+          std::to_string((i * 37 + j * 11) % 23 - 11) + "." + std::to_string((i + 3 * j) % 4 * 25);
       (j <= n ? coefficients_ : rightSides_).SetCell(j <= n ? j : j - n, i, text);
     }
   }
@@ -256,8 +255,7 @@ TEST_F(Conversion, TheDataTextSplitsBackIntoTheConvertedNumbers) {
       const ParsedReal read = ParseReal(fields[j - 1]);
       ASSERT_TRUE(read.Valid()) << fields[j - 1];
       EXPECT_EQ(read.value, A(i, j)) << i << "," << j;
-      const std::string& typed =
-          j <= n ? coefficients_.Cell(j, i) : rightSides_.Cell(j - n, i);
+      const std::string& typed = j <= n ? coefficients_.Cell(j, i) : rightSides_.Cell(j - n, i);
       EXPECT_EQ(read.value, ParseReal(typed).value) << typed;
     }
   }

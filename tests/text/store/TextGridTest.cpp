@@ -1,11 +1,10 @@
-#include "TextGrid.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "AllocationCounter.h"
 #include "Fault.h"
+#include "TextGrid.h"
 
 namespace {
 
@@ -61,7 +60,9 @@ TEST(TextGrid, CellsOutsideTheSizeCanBeWrittenAndRead) {
     std::int64_t column;
     std::int64_t row;
   } outside[] = {{7, 1}, {1, 9}, {30, 40}, {0, 12}, {12, 0}};
-  for (const auto& cell : outside) grid.SetCell(cell.column, cell.row, TextOf(cell.column, cell.row));
+  for (const auto& cell : outside) {
+    grid.SetCell(cell.column, cell.row, TextOf(cell.column, cell.row));
+  }
   for (const auto& cell : outside) {
     EXPECT_EQ(grid.Cell(cell.column, cell.row), TextOf(cell.column, cell.row));
   }
@@ -74,7 +75,8 @@ TEST(TextGrid, CellsOutsideTheSizeCanBeWrittenAndRead) {
 TEST(TextGrid, ANeverWrittenCellReadsEmpty) {
   TextGrid grid(3, 3);
   grid.SetCell(2, 2, "x");
-  for (const std::int64_t far : {std::int64_t{0}, std::int64_t{1}, std::int64_t{3}, kMillion * kMillion}) {
+  for (const std::int64_t far :
+       {std::int64_t{0}, std::int64_t{1}, std::int64_t{3}, kMillion * kMillion}) {
     EXPECT_EQ(grid.Cell(far, 1), "") << far;
     EXPECT_EQ(grid.Cell(1, far), "") << far;
   }
