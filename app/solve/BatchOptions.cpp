@@ -5,16 +5,12 @@
 std::optional<BatchOptions> ParseBatchOptions(std::span<const char* const> arguments) {
   BatchOptions options;
   bool haveFile = false;
-  bool optionsEnded = false;
   for (std::size_t i = 0; i < arguments.size(); ++i) {
     const std::string_view argument = arguments[i];
-    const bool isOption = !optionsEnded && argument.starts_with("--");
-    if (!isOption) {
+    if (!argument.starts_with("--")) {
       if (haveFile) return std::nullopt;
       options.file = argument;
       haveFile = true;
-    } else if (argument == "--") {
-      optionsEnded = true;
     } else if (argument == "--check") {
       options.check = true;
     } else if (argument == "--hex") {

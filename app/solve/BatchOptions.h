@@ -16,6 +16,7 @@ struct BatchOptions {
 inline constexpr const char* kBatchUsage =
     "usage: slau-solve [--digits TEXT] [--check] [--hex] [--data] FILE\n";
 
-// The options from the arguments after the program's name, or nothing when
-// they are not the usage line's. "--" ends the options.
+// The options from the arguments after the program's name, in any order, or
+// nothing when they are not the usage line's. A file whose name starts with
+// "--" is given as "./--name".
 std::optional<BatchOptions> ParseBatchOptions(std::span<const char* const> arguments);

@@ -1,0 +1,242 @@
+// Runs the built slau-solve on small data files and checks what it prints
+// and how it exits.
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <string>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+struct Outcome {
+  int status = -1;
+  std::string out;
+  std::string err;
+};
+
+std::string ReadBytes(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void WriteBytes(const std::filesystem::path& path, const std::string& bytes) {
+  std::ofstream(path, std::ios::binary) << bytes;
+}
+
+// Numbers of an output's lines: one vector per line, split at single spaces.
+std::vector<std::vector<long double>> NumberLines(const std::string& text) {
+  std::vector<std::vector<long double>> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) {
+    std::vector<long double> numbers;
+    std::size_t start = 0;
+    while (start < line.size()) {
+      const std::size_t space = std::min(line.find(' ', start), line.size());
+      numbers.push_back(std::strtold(line.substr(start, space - start).c_str(), nullptr));
+      start = space + 1;
+    }
+    lines.push_back(numbers);
+  }
+  return lines;
+}
+
+class SlauSolveTest : public ::testing::Test {
+ protected:
+  SlauSolveTest() {
+    std::string pattern = ::testing::TempDir() + "slau-solve-XXXXXX";
+    if (mkdtemp(pattern.data()) == nullptr) ADD_FAILURE() << "cannot create a temporary folder";
+    folder_ = pattern;
+  }
+  ~SlauSolveTest() override { std::filesystem::remove_all(folder_); }
+
+  std::string File(const std::string& name, const std::string& bytes) {
+    const std::filesystem::path path = folder_ / name;
+    WriteBytes(path, bytes);
+    return path.string();
+  }
+
+  std::string PathOf(const std::string& name) const { return (folder_ / name).string(); }
+
+  Outcome Run(const std::vector<std::string>& arguments) {
+    std::vector<char*> argv;
+    std::string program = SLAU_SOLVE_PATH;
+    argv.push_back(program.data());
+    std::vector<std::string> copies = arguments;
+    for (std::string& argument : copies) argv.push_back(argument.data());
+    argv.push_back(nullptr);
+
+    const std::string outPath = PathOf("stdout"), errPath = PathOf("stderr");
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                     0600);
+    posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                     0600);
+    pid_t child = 0;
+    Outcome outcome;
+    if (posix_spawn(&child, program.c_str(), &actions, nullptr, argv.data(), environ) == 0) {
+      int wait = 0;
+      waitpid(child, &wait, 0);
+      if (WIFEXITED(wait)) outcome.status = WEXITSTATUS(wait);
+    } else {
+      ADD_FAILURE() << "cannot run " << program;
+    }
+    posix_spawn_file_actions_destroy(&actions);
+    outcome.out = ReadBytes(outPath);
+    outcome.err = ReadBytes(errPath);
+    return outcome;
+  }
+
+ private:
+  std::filesystem::path folder_;
+};
+
+// The autofilled 3 x 2 system as the write command saves it with 8 digits.
+const std::string kAutofilled =
+    "3  2\r\n"
+    " 2.00000000 1.00000000 1.00000000 4.00000000 8.00000000\r\n"
+    " 1.00000000 2.00000000 1.00000000 4.00000000 8.00000000\r\n"
+    " 1.00000000 1.00000000 2.00000000 4.00000000 8.00000000\r\n";
+
+TEST_F(SlauSolveTest, PrintsTheSolutionOneRowPerLine) {
+  const Outcome outcome = Run({File("a.txt", kAutofilled)});
+  EXPECT_EQ(outcome.status, 0) << outcome.err;
+  EXPECT_EQ(outcome.err, "");
+  const auto lines = NumberLines(outcome.out);
+  ASSERT_EQ(lines.size(), 3u) << outcome.out;
+  for (const auto& line : lines) {
+    ASSERT_EQ(line.size(), 2u);
+    EXPECT_NEAR(line[0], 1, 1e-17L);
+    EXPECT_NEAR(line[1], 2, 1e-17L);
+  }
+}
+
+TEST_F(SlauSolveTest, CheckPrintsAnEmptyLineThenTinyResiduals) {
+  const Outcome outcome = Run({"--check", File("a.txt", "2 1\r\n 1 2 5\r\n 3 4 11\r\n")});
+  EXPECT_EQ(outcome.status, 0) << outcome.err;
+  const auto lines = NumberLines(outcome.out);
+  ASSERT_EQ(lines.size(), 5u) << outcome.out;
+  EXPECT_NEAR(lines[0].at(0), 1, 1e-17L);
+  EXPECT_NEAR(lines[1].at(0), 2, 1e-17L);
+  EXPECT_TRUE(lines[2].empty()) << outcome.out;
+  EXPECT_NEAR(lines[3].at(0), 0, 1e-17L);
+  EXPECT_NEAR(lines[4].at(0), 0, 1e-17L);
+}
+
+TEST_F(SlauSolveTest, HexPrintsTheExactLongDouble) {
+  // x = 1 / 3 is not exact in any decimal form of 15 digits, but is in %La.
+  const std::string file = File("a.txt", "1 1\r\n 3 1\r\n");
+  const Outcome hex = Run({"--hex", file});
+  EXPECT_EQ(hex.status, 0) << hex.err;
+  ASSERT_TRUE(hex.out.starts_with("0x")) << hex.out;
+  EXPECT_EQ(std::strtold(hex.out.c_str(), nullptr), 1.0L / 3.0L);
+  const Outcome general = Run({file});
+  EXPECT_NE(std::strtold(general.out.c_str(), nullptr), 1.0L / 3.0L);
+  EXPECT_NEAR(std::strtold(general.out.c_str(), nullptr), 1.0L / 3.0L, 1e-15L);
+}
+
+TEST_F(SlauSolveTest, DataPrintsTheTextTheWriteCommandWouldSave) {
+  const Outcome same = Run({"--data", File("a.txt", kAutofilled)});
+  EXPECT_EQ(same.status, 0) << same.err;
+  EXPECT_EQ(same.out, kAutofilled) << "a file written with 8 digits prints as it is";
+
+  const Outcome twoDigits =
+      Run({"--digits", "2", "--data", File("b.txt", "2 1\n1 2 3\n4.125 5 6")});
+  EXPECT_EQ(twoDigits.status, 0) << twoDigits.err;
+  EXPECT_EQ(twoDigits.out, "2  1\r\n 1.00 2.00 3.00\r\n 4.13 5.00 6.00\r\n");
+}
+
+TEST_F(SlauSolveTest, NoRightSideColumnsPrintsEmptyLines) {
+  const Outcome outcome = Run({File("a.txt", "2 0\r\n 1 0\r\n 0 1\r\n")});
+  EXPECT_EQ(outcome.status, 0) << outcome.err;
+  EXPECT_EQ(outcome.out, "\n\n");
+}
+
+struct Refusal {
+  const char* name;
+  std::vector<std::string> options;
+  std::string file;
+  int status;
+  std::string err;  // exactly, with the file's path for "%s"
+};
+
+class SlauSolveRefusalTest : public SlauSolveTest,
+                             public ::testing::WithParamInterface<Refusal> {};
+
+TEST_P(SlauSolveRefusalTest, WritesTheMessageOnStandardErrorAndPrintsNothing) {
+  const Refusal& c = GetParam();
+  std::vector<std::string> arguments = c.options;
+  const std::string path = File("case.txt", c.file);
+  arguments.push_back(path);
+  const Outcome outcome = Run(arguments);
+  std::string err = c.err;
+  if (const std::size_t at = err.find("%s"); at != std::string::npos) err.replace(at, 2, path);
+  EXPECT_EQ(outcome.status, c.status);
+  EXPECT_EQ(outcome.err, err);
+  EXPECT_EQ(outcome.out, "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SlauSolveRefusalTest,
+    ::testing::Values(
+        Refusal{"BadOrder", {}, "3,1\r\n", 1,
+                "В файле неверно записан порядок системы. Проверьте...\n"},
+        Refusal{"BadColumnCount", {}, "3 1 x\r\n", 1,
+                "В файле неверно записано число столбцов  правой части. Проверьте ...\n"},
+        Refusal{"OrderZero", {}, "0 1\r\n", 1, " Данные не подготовлены. Не могу работать...\n"},
+        Refusal{"BadDigits", {"--digits", "x"}, "1 1\r\n 1 1\r\n", 1,
+                "Число цифр после запятой записано неверно ... \n"},
+        Refusal{"BadDigitsWithData", {"--data", "--digits", ""}, "1 1\r\n 1 1\r\n", 1,
+                "Число цифр после запятой записано неверно ... \n"},
+        Refusal{"BadCell", {}, "2 1\r\n 1 0 1\r\n 0 1,5 1\r\n", 1, "неверное число: 1,5\n"},
+        Refusal{"ShortRowLeavesAnEmptyCell", {}, "2 1\r\n 1 0 1\r\n 1\r\n", 1,
+                "неверное число: \n"},
+        Refusal{"ZeroMatrix", {}, "2 1\r\n 0 0 1\r\n 0 0 1\r\n", 1,
+                "Кажется, матрица Нулевая. Система не решается.\n"
+                " если Вам действительно нужны очень малые числа, свяжитесь с нами \n"
+                " или вынесите малый множитель за знак матрицы\n"},
+        Refusal{"SingularMatrix", {}, "2 1\r\n 1 2 1\r\n 2 4 2\r\n", 2,
+                "Invalid floating point operation.\n"},
+        Refusal{"Overflow", {}, "1 1\r\n 1 1e5000\r\n", 2, "Floating point overflow.\n"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(SlauSolveTest, FileThatCannotBeOpenedIsAFaultNamingItsPath) {
+  const std::string path = PathOf("missing.txt");
+  const Outcome outcome = Run({path});
+  EXPECT_EQ(outcome.status, 2);
+  EXPECT_TRUE(outcome.err.starts_with("Cannot open file \"" + path + "\". ")) << outcome.err;
+  EXPECT_TRUE(outcome.err.ends_with(".\n")) << outcome.err;
+  EXPECT_EQ(outcome.out, "");
+}
+
+TEST_F(SlauSolveTest, WrongUsageShowsTheUsageLine) {
+  const std::string file = File("a.txt", kAutofilled);
+  const std::vector<std::vector<std::string>> wrong = {
+      {}, {file, file}, {"--digits"}, {file, "--digits"}, {"--verbose", file}, {"--check"}};
+  for (const auto& arguments : wrong) {
+    const Outcome outcome = Run(arguments);
+    EXPECT_EQ(outcome.status, 64) << ::testing::PrintToString(arguments);
+    EXPECT_TRUE(outcome.err.starts_with("usage: slau-solve ")) << outcome.err;
+    EXPECT_EQ(outcome.out, "");
+  }
+}
+
+TEST_F(SlauSolveTest, OptionsMayFollowTheFile) {
+  const Outcome outcome = Run({File("a.txt", "1 1\r\n 4 2\r\n"), "--hex"});
+  EXPECT_EQ(outcome.status, 0) << outcome.err;
+  EXPECT_EQ(std::strtold(outcome.out.c_str(), nullptr), 0.5L);
+}
+
+}  // namespace
