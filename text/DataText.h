@@ -23,13 +23,17 @@ class DataText {
   std::string Text() const;
 
   // Replaces the content with the file's text. A file that cannot be opened
-  // raises Fault `Cannot open file "<full path>". <system error text>`.
+  // raises Fault `Cannot open file "<full path>". <system error text>`; so do a
+  // folder and a read error. The buffer then keeps what it held.
   void LoadFromFile(const std::string& path);
 
   // Writes every line followed by CR LF, as 8-bit text, creating or replacing
   // the file atomically (a temporary file in the same folder renamed over the
   // target), so a failure never leaves a half-written file. A file that cannot
-  // be created raises Fault `Cannot create file "<full path>". <system error text>`.
+  // be created raises Fault `Cannot create file "<full path>". <system error text>`,
+  // also when the target exists but may not be written. The new file keeps the
+  // permission bits of the one it replaces; a symbolic link as target is
+  // itself replaced by the file.
   void SaveToFile(const std::string& path) const;
 
  private:

@@ -28,7 +28,8 @@ struct ConversionResult {
 // text: the header "<order text>  <column-count text>" (a size text that does
 // not parse is replaced by the size in force, so the file always reads back),
 // then per row " " + FormatFixed(v, d) for each number.
-// Sets state.FileDigits from the digits field. The caller has run AllocArrays.
+// Sets state.FileDigits from the digits field when that is valid. The caller
+// has run AllocArrays (arrays too short for n and m raise "Range check error").
 // On an invalid digits field or cell it stops and returns the message
 // ("Число цифр после запятой записано неверно ... " or "неверное число: " + text);
 // the buffer then holds the header and the complete rows before the failing one.

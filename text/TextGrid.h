@@ -25,6 +25,8 @@ class TextGrid {
   void SetColCount(std::int64_t columns);
   void SetRowCount(std::int64_t rows);
 
+  // The reference stays valid until the next SetCell or ReserveRow. A
+  // negative column or row raises "Range check error", as in SetCell.
   const std::string& Cell(std::int64_t column, std::int64_t row) const;
   void SetCell(std::int64_t column, std::int64_t row, std::string text);
 
