@@ -22,8 +22,9 @@ std::string SizeText(std::string_view typed, std::int32_t inForce) {
 // space, sign, a few integer digits, the point and the decimals each.
 std::size_t RowLineEstimate(std::int64_t numbers, std::int32_t digits) {
   constexpr std::size_t kBesideDecimals = 6;
-  return static_cast<std::size_t>(numbers) *
-         (kBesideDecimals + static_cast<std::size_t>(std::max(digits, 0)));
+  constexpr std::int32_t kMostDecimals = 216;  // FormatFixed writes no more
+  const auto decimals = static_cast<std::size_t>(std::clamp(digits, 0, kMostDecimals));
+  return static_cast<std::size_t>(numbers) * (kBesideDecimals + decimals);
 }
 
 // The conversion of the cells of one pass, row after row.

@@ -111,6 +111,18 @@ TEST_F(Conversion, NoDigitsWritesNumbersWithoutAPoint) {
   EXPECT_EQ(B(1, 2), 2.5L);
 }
 
+TEST_F(Conversion, TheLargestDigitsCountWritesAtMost216Decimals) {
+  Size(2, 1);
+  Autofill();
+  digitsText_ = "2147483647";
+  ASSERT_TRUE(Run().ok);
+  EXPECT_EQ(state_.FileDigits, 2147483647);
+  ASSERT_EQ(buffer_.LineCount(), 3u);
+  for (const std::string& field : SplitRow(buffer_.Line(1), 2, 1)) {
+    EXPECT_EQ(field.size() - field.find('.') - 1, 216u) << field;
+  }
+}
+
 TEST_F(Conversion, NoRightSidesWritesTheCoefficientsOnly) {
   Size(2, 0);
   digitsText_ = "1";
