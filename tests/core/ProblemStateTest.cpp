@@ -1,0 +1,128 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "AugmentedSystem.h"
+#include "Fault.h"
+#include "SolveSystem.h"
+#include "Unit2.h"
+
+namespace {
+
+ProblemState StateOfSize(std::int32_t n, std::int32_t m) {
+  ProblemState state;
+  state.Order = n;
+  state.RhsCount = m;
+  return state;
+}
+
+void FillDistinct(axtype& array, Extended first) {
+  for (std::int64_t e = 0; e < array.Length(); ++e) array[e] = first + static_cast<Extended>(e);
+}
+
+struct SizeCase {
+  const char* name;
+  std::int32_t n;
+  std::int32_t m;
+  std::int64_t augmented;
+  std::int64_t shown;
+  std::int64_t solution;
+};
+
+class AllocArraysSizeTest : public testing::TestWithParam<SizeCase> {};
+
+TEST_P(AllocArraysSizeTest, SizesTheThreeMatricesFromOrderAndColumnCount) {
+  const SizeCase& c = GetParam();
+  ProblemState state = StateOfSize(c.n, c.m);
+  AllocArrays(state);
+  EXPECT_EQ(state.Augmented.Length(), c.augmented);
+  EXPECT_EQ(state.Shown.Length(), c.shown);
+  EXPECT_EQ(state.Solution.Length(), c.solution);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sizes, AllocArraysSizeTest,
+    testing::Values(SizeCase{"ThreeByOne", 3, 1, 12, 3, 3}, SizeCase{"NoRightSides", 3, 0, 9, 0, 0},
+                    SizeCase{"OrderZero", 0, 2, 0, 0, 0}, SizeCase{"OneByOne", 1, 1, 2, 1, 1},
+                    SizeCase{"TwoNegativesMakeAPositiveLength", -2, -3, 10, 6, 6}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(AllocArraysTest, RightSideTwoOneOfAThreeByOneSystemIsElementEight) {
+  ProblemState state = StateOfSize(3, 1);
+  AllocArrays(state);
+  // Elements counted from 1: a(1,1) = 1, a(2,2) = 6, a(3,3) = 11, b(i,1) = 4, 8, 12.
+  for (const std::int64_t diagonal : {1, 6, 11}) state.Augmented[diagonal - 1] = 1;
+  state.Augmented[8 - 1] = 5;
+  SolveSystem(state.Augmented, state.Solution, state.Order, state.RhsCount);
+  EXPECT_EQ(ElementsOf(state.Solution), (std::vector<Extended>{0, 5, 0}));
+}
+
+TEST(AllocArraysTest, RepeatingWithTheSameSizesKeepsEveryValue) {
+  ProblemState state = StateOfSize(3, 2);
+  AllocArrays(state);
+  FillDistinct(state.Augmented, 1);
+  FillDistinct(state.Shown, 100);
+  FillDistinct(state.Solution, 200);
+  const std::vector<Extended> augmented = ElementsOf(state.Augmented);
+  const std::vector<Extended> shown = ElementsOf(state.Shown);
+  const std::vector<Extended> solution = ElementsOf(state.Solution);
+
+  AllocArrays(state);
+
+  EXPECT_EQ(ElementsOf(state.Augmented), augmented);
+  EXPECT_EQ(ElementsOf(state.Shown), shown);
+  EXPECT_EQ(ElementsOf(state.Solution), solution);
+}
+
+TEST(AllocArraysTest, GrowingTheOrderKeepsTheOldElementsAndZeroFillsTheRest) {
+  ProblemState state = StateOfSize(2, 1);
+  AllocArrays(state);
+  FillDistinct(state.Augmented, 1);
+  state.Order = 3;
+  AllocArrays(state);
+  EXPECT_EQ(ElementsOf(state.Augmented),
+            (std::vector<Extended>{1, 2, 3, 4, 5, 6, 0, 0, 0, 0, 0, 0}));
+}
+
+TEST(FreeArraysTest, ReleasesAllThreeMatrices) {
+  ProblemState state = StateOfSize(4, 2);
+  AllocArrays(state);
+  FreeArrays(state);
+  EXPECT_EQ(state.Augmented.Length(), 0);
+  EXPECT_EQ(state.Shown.Length(), 0);
+  EXPECT_EQ(state.Solution.Length(), 0);
+}
+
+struct FaultingSize {
+  const char* name;
+  std::int32_t n;
+  std::int32_t m;
+  std::string fault;
+};
+
+class AllocArraysFaultTest : public testing::TestWithParam<FaultingSize> {};
+
+TEST_P(AllocArraysFaultTest, EndsWithTheRuntimeFault) {
+  ProblemState state = StateOfSize(GetParam().n, GetParam().m);
+  try {
+    AllocArrays(state);
+    FAIL() << "sizes " << GetParam().n << ", " << GetParam().m << " were accepted";
+  } catch (const Fault& fault) {
+    EXPECT_EQ(fault.what(), GetParam().fault);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, AllocArraysFaultTest,
+                         testing::Values(
+                             // (n + m) * n = 0 passes, then n * m = -1 is refused.
+                             FaultingSize{"NegativeOrder", -1, 1, FaultText::kRangeCheck},
+                             FaultingSize{"NegativeColumnCount", 1, -2, FaultText::kRangeCheck},
+                             // 2^32 elements: a 32-bit product would wrap to an empty matrix.
+                             FaultingSize{"OrderWhoseSquareWraps32Bits", 65536, 0,
+                                          FaultText::kOutOfMemory},
+                             FaultingSize{"OrderOfAMillion", 1000000, 1, FaultText::kOutOfMemory}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace

@@ -1,0 +1,101 @@
+#include <gtest/gtest.h>
+
+#include <cfloat>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "AugmentedSystem.h"
+#include "Fault.h"
+#include "SolveSystem.h"
+
+namespace {
+
+constexpr Extended kMax = LDBL_MAX;
+
+struct FaultCase {
+  const char* name;
+  Rows a;
+  Rows b;
+  std::string fault;
+};
+
+class SolveSystemFaultTest : public testing::TestWithParam<FaultCase> {};
+
+TEST_P(SolveSystemFaultTest, EndsWithTheFirstFaultAndKeepsThePreviousSolution) {
+  const FaultCase& c = GetParam();
+  const auto n = static_cast<std::int32_t>(c.a.size());
+  const auto m = static_cast<std::int32_t>(c.b.front().size());
+  axtype augmented = AugmentedOf(c.a, c.b);
+  axtype solution;
+  solution.SetLength(std::int64_t{n} * m);
+  for (std::int64_t e = 0; e < solution.Length(); ++e) solution[e] = static_cast<Extended>(e + 7);
+  const std::vector<Extended> previous = ElementsOf(solution);
+
+  try {
+    SolveSystem(augmented, solution, n, m);
+    FAIL() << "the solve ended without a fault";
+  } catch (const Fault& fault) {
+    EXPECT_EQ(fault.what(), c.fault);
+  }
+  EXPECT_EQ(ElementsOf(solution), previous);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Singular, SolveSystemFaultTest,
+    testing::Values(
+        FaultCase{"AllZero", {{0, 0}, {0, 0}}, {{1}, {1}}, FaultText::kInvalidOperation},
+        // Rank 1 with exact multipliers: the block of round 2 is exactly 0.
+        FaultCase{"ZeroBlockInALaterRound",
+                  {{1, 2, 4}, {2, 4, 8}, {4, 8, 16}},
+                  {{1}, {1}, {1}},
+                  FaultText::kInvalidOperation},
+        // Rank n - 1: elimination passes, a(n, n) = 0 in back substitution.
+        FaultCase{
+            "LastPivotZeroRightSideNot", {{1, 2}, {2, 4}}, {{1}, {1}}, FaultText::kDivisionByZero},
+        FaultCase{"LastPivotAndRightSideZero",
+                  {{1, 2}, {2, 4}},
+                  {{1}, {2}},
+                  FaultText::kInvalidOperation},
+        FaultCase{"OrderOneZero", {{0}}, {{3}}, FaultText::kDivisionByZero},
+        FaultCase{"OrderOneAllZero", {{0}}, {{0}}, FaultText::kInvalidOperation},
+        // The first right-hand-side column decides.
+        FaultCase{"FirstColumnZeroSecondNot",
+                  {{1, 2}, {2, 4}},
+                  {{1, 1}, {2, 1}},
+                  FaultText::kInvalidOperation},
+        FaultCase{"FirstColumnNonzeroSecondZero",
+                  {{1, 2}, {2, 4}},
+                  {{1, 1}, {1, 2}},
+                  FaultText::kDivisionByZero}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+INSTANTIATE_TEST_SUITE_P(
+    Overflow, SolveSystemFaultTest,
+    testing::Values(
+        FaultCase{"CoefficientInElimination",
+                  {{kMax, kMax}, {kMax, -kMax}},
+                  {{0}, {0}},
+                  FaultText::kOverflow},
+        FaultCase{
+            "RightSideInElimination", {{1, 0}, {1, 1}}, {{kMax}, {-kMax}}, FaultText::kOverflow},
+        FaultCase{"SecondRowOfAPairInElimination",
+                  {{kMax, 0, kMax}, {0, 1, 0}, {kMax, 0, -kMax}},
+                  {{0}, {0}, {0}},
+                  FaultText::kOverflow},
+        FaultCase{"LaterRoundOfElimination",
+                  {{kMax, 0, 0}, {0, kMax, kMax}, {0, -kMax, kMax}},
+                  {{0}, {0}, {0}},
+                  FaultText::kOverflow},
+        FaultCase{"LastDivision", {{0.5L}}, {{kMax}}, FaultText::kOverflow},
+        FaultCase{
+            "ProductInBackSubstitution", {{2, 2}, {0, 1}}, {{0}, {kMax}}, FaultText::kOverflow},
+        // +inf then -inf: the sum becomes NaN, still an overflow first.
+        FaultCase{"InfinitiesCancelInBackSubstitution",
+                  {{4, 2, 2}, {0, 1, 0}, {0, 0, 1}},
+                  {{0}, {kMax}, {-kMax}},
+                  FaultText::kOverflow},
+        FaultCase{"SecondColumnOnly", {{0.5L}}, {{1, kMax}}, FaultText::kOverflow}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
