@@ -9,6 +9,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <optional>
 
 #include "Fault.h"
@@ -296,10 +297,20 @@ struct BinaryValue {
   int exponent = 0;
 };
 
+// Read from the bits of the x87 format (little-endian: the 64-bit significand
+// with its explicit leading bit, then the sign and the 15-bit biased
+// exponent); frexp and a conversion to an integer cost several times more.
 BinaryValue BinaryParts(Extended magnitude) {
-  int exponent = 0;
-  const Extended fraction = std::frexp(magnitude, &exponent);
-  return {static_cast<std::uint64_t>(std::ldexp(fraction, 64)), exponent - 64};
+  static_assert(std::endian::native == std::endian::little);
+  constexpr int kExponentBias = 16383;
+  constexpr int kSignificandBits = 63;
+  std::uint64_t significand = 0;
+  std::uint16_t signAndExponent = 0;
+  const auto* bytes = reinterpret_cast<const unsigned char*>(&magnitude);
+  std::memcpy(&significand, bytes, sizeof significand);
+  std::memcpy(&signAndExponent, bytes + sizeof significand, sizeof signAndExponent);
+  const int biasedExponent = std::max(signAndExponent & 0x7FFF, 1);  // denormals use 1
+  return {significand, biasedExponent - kExponentBias - kSignificandBits};
 }
 
 // value × 10^scale as numerator / denominator, both exact in 128 bits with
@@ -326,10 +337,27 @@ std::optional<Fraction> ScaledByPowerOfTen(BinaryValue value, int scale) {
   return fraction;
 }
 
+struct QuotientAndRemainder {
+  std::uint64_t quotient = 0;
+  UInt128 remainder = 0;
+};
+
+// Below 10^18 the denominator is a power of two, and shifts spare the slow
+// 128-bit division.
+QuotientAndRemainder Divided(const Fraction& fraction) {
+  const UInt128 denominator = fraction.denominator;
+  if ((denominator & (denominator - 1)) == 0) {
+    const int shift = 127 - LeadingZeroBits(denominator);
+    return {static_cast<std::uint64_t>(fraction.numerator >> shift),
+            fraction.numerator & (denominator - 1)};
+  }
+  return {static_cast<std::uint64_t>(fraction.numerator / denominator),
+          fraction.numerator % denominator};
+}
+
 // numerator / denominator rounded to nearest, ties to even.
 std::uint64_t RoundedQuotient(const Fraction& fraction) {
-  const auto quotient = static_cast<std::uint64_t>(fraction.numerator / fraction.denominator);
-  const UInt128 remainder = fraction.numerator % fraction.denominator;
+  const auto [quotient, remainder] = Divided(fraction);
   const UInt128 rest = fraction.denominator - remainder;
   const bool up = remainder > rest || (remainder == rest && (quotient & 1) != 0);
   return quotient + (up ? 1 : 0);
@@ -350,7 +378,7 @@ std::optional<SignificantDigits> ExactSignificantDigits(Extended magnitude) {
   const BinaryValue value = BinaryParts(magnitude);
   int decimalExponent = EstimatedDecimalExponent(value);
   std::optional<Fraction> scaled = ScaledByPowerOfTen(value, 17 - decimalExponent);
-  if (scaled && scaled->numerator / scaled->denominator >= kSignificandLimit) {
+  if (scaled && Divided(*scaled).quotient >= kSignificandLimit) {
     ++decimalExponent;
     scaled = ScaledByPowerOfTen(value, 17 - decimalExponent);
   }

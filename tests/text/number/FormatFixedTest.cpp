@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <limits>
+#include <ostream>
 #include <random>
 #include <string>
 
@@ -16,6 +17,7 @@ struct FixedCase {
   Extended value;
   std::int32_t digits;
   std::string text;
+  friend void PrintTo(const FixedCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class FormatFixedWrites : public testing::TestWithParam<FixedCase> {};

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <ostream>
 #include <random>
 #include <string>
 
@@ -15,6 +16,7 @@ struct GeneralCase {
   Extended value;
   std::string separator;
   std::string text;
+  friend void PrintTo(const GeneralCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class FormatGeneralWrites : public testing::TestWithParam<GeneralCase> {};

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <limits>
+#include <ostream>
 #include <string>
 
 #include "NumberText.h"
@@ -15,6 +16,7 @@ struct ValidInteger {
   const char* name;
   std::string text;
   std::int32_t value;
+  friend void PrintTo(const ValidInteger& c, std::ostream* os) { *os << c.name; }
 };
 
 class ParseIntegerAccepts : public testing::TestWithParam<ValidInteger> {};
@@ -57,6 +59,7 @@ struct InvalidInteger {
   const char* name;
   std::string text;
   std::size_t errorPosition;
+  friend void PrintTo(const InvalidInteger& c, std::ostream* os) { *os << c.name; }
 };
 
 class ParseIntegerRejects : public testing::TestWithParam<InvalidInteger> {};

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <functional>
 #include <limits>
+#include <ostream>
 #include <random>
 #include <string>
 
@@ -35,6 +36,7 @@ struct ValidReal {
   const char* name;
   std::string text;
   Extended value;
+  friend void PrintTo(const ValidReal& c, std::ostream* os) { *os << c.name; }
 };
 
 class ParseRealAccepts : public testing::TestWithParam<ValidReal> {};
@@ -90,6 +92,7 @@ struct InvalidReal {
   const char* name;
   std::string text;
   std::size_t errorPosition;
+  friend void PrintTo(const InvalidReal& c, std::ostream* os) { *os << c.name; }
 };
 
 class ParseRealRejects : public testing::TestWithParam<InvalidReal> {};
@@ -127,6 +130,7 @@ INSTANTIATE_TEST_SUITE_P(Table, ParseRealRejects, testing::ValuesIn(kInvalidReal
 struct OverflowingReal {
   const char* name;
   std::string text;
+  friend void PrintTo(const OverflowingReal& c, std::ostream* os) { *os << c.name; }
 };
 
 class ParseRealOverflow : public testing::TestWithParam<OverflowingReal> {};
@@ -249,6 +253,7 @@ struct HugeReal {
   const char* name;
   std::string text;
   Extended value;
+  friend void PrintTo(const HugeReal& c, std::ostream* os) { *os << c.name; }
 };
 
 class ParseRealHugeText : public testing::TestWithParam<HugeReal> {};

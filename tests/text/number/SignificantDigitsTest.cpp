@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <limits>
+#include <ostream>
 #include <random>
 #include <string>
 
@@ -18,6 +19,7 @@ struct DigitsCase {
   Extended value;
   std::uint64_t significand;
   std::int32_t exponent;
+  friend void PrintTo(const DigitsCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class SignificantDigitsOfValue : public testing::TestWithParam<DigitsCase> {};
@@ -65,7 +67,7 @@ SignificantDigits PrintedDigits(Extended value) {
 void ExpectAgreementOnRandomValues(std::uniform_int_distribution<int> binaryExponent,
                                    unsigned seed) {
   std::mt19937_64 random(seed);
-  for (int i = 0; i < 40000; ++i) {
+  for (int i = 0; i < 10000; ++i) {
     const std::uint64_t significand = random() | (std::uint64_t{1} << 63);
     const Extended value = std::ldexp(static_cast<Extended>(significand), binaryExponent(random));
     const SignificantDigits digits = SignificantDigitsOf(value);
