@@ -2,8 +2,8 @@
 
 #include "BatchOutput.h"
 
-BatchDialogs::BatchDialogs(const ProblemState& problem, const BatchOptions& options,
-                           std::FILE* out, std::FILE* err)
+BatchDialogs::BatchDialogs(const ProblemState& problem, const BatchOptions& options, std::FILE* out,
+                           std::FILE* err)
     : problem_(problem), options_(options), out_(out), err_(err) {}
 
 void BatchDialogs::ShowMessage(const std::string& text) {

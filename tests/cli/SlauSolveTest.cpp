@@ -172,8 +172,7 @@ struct Refusal {
   std::string err;  // exactly, with the file's path for "%s"
 };
 
-class SlauSolveRefusalTest : public SlauSolveTest,
-                             public ::testing::WithParamInterface<Refusal> {};
+class SlauSolveRefusalTest : public SlauSolveTest, public ::testing::WithParamInterface<Refusal> {};
 
 TEST_P(SlauSolveRefusalTest, WritesTheMessageOnStandardErrorAndPrintsNothing) {
   const Refusal& c = GetParam();
@@ -191,23 +190,41 @@ TEST_P(SlauSolveRefusalTest, WritesTheMessageOnStandardErrorAndPrintsNothing) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, SlauSolveRefusalTest,
     ::testing::Values(
-        Refusal{"BadOrder", {}, "3,1\r\n", 1,
+        Refusal{"BadOrder",
+                {},
+                "3,1\r\n",
+                1,
                 "В файле неверно записан порядок системы. Проверьте...\n"},
-        Refusal{"BadColumnCount", {}, "3 1 x\r\n", 1,
+        Refusal{"BadColumnCount",
+                {},
+                "3 1 x\r\n",
+                1,
                 "В файле неверно записано число столбцов  правой части. Проверьте ...\n"},
         Refusal{"OrderZero", {}, "0 1\r\n", 1, " Данные не подготовлены. Не могу работать...\n"},
-        Refusal{"BadDigits", {"--digits", "x"}, "1 1\r\n 1 1\r\n", 1,
+        Refusal{"BadDigits",
+                {"--digits", "x"},
+                "1 1\r\n 1 1\r\n",
+                1,
                 "Число цифр после запятой записано неверно ... \n"},
-        Refusal{"BadDigitsWithData", {"--data", "--digits", ""}, "1 1\r\n 1 1\r\n", 1,
+        Refusal{"BadDigitsWithData",
+                {"--data", "--digits", ""},
+                "1 1\r\n 1 1\r\n",
+                1,
                 "Число цифр после запятой записано неверно ... \n"},
         Refusal{"BadCell", {}, "2 1\r\n 1 0 1\r\n 0 1,5 1\r\n", 1, "неверное число: 1,5\n"},
-        Refusal{"ShortRowLeavesAnEmptyCell", {}, "2 1\r\n 1 0 1\r\n 1\r\n", 1,
-                "неверное число: \n"},
-        Refusal{"ZeroMatrix", {}, "2 1\r\n 0 0 1\r\n 0 0 1\r\n", 1,
+        Refusal{
+            "ShortRowLeavesAnEmptyCell", {}, "2 1\r\n 1 0 1\r\n 1\r\n", 1, "неверное число: \n"},
+        Refusal{"ZeroMatrix",
+                {},
+                "2 1\r\n 0 0 1\r\n 0 0 1\r\n",
+                1,
                 "Кажется, матрица Нулевая. Система не решается.\n"
                 " если Вам действительно нужны очень малые числа, свяжитесь с нами \n"
                 " или вынесите малый множитель за знак матрицы\n"},
-        Refusal{"SingularMatrix", {}, "2 1\r\n 1 2 1\r\n 2 4 2\r\n", 2,
+        Refusal{"SingularMatrix",
+                {},
+                "2 1\r\n 1 2 1\r\n 2 4 2\r\n",
+                2,
                 "Invalid floating point operation.\n"},
         Refusal{"Overflow", {}, "1 1\r\n 1 1e5000\r\n", 2, "Floating point overflow.\n"}),
     [](const auto& info) { return std::string(info.param.name); });

@@ -104,9 +104,8 @@ const std::string kLongField(5000, '4');
 INSTANTIATE_TEST_SUITE_P(
     Files, ReadDataFileTest,
     ::testing::Values(
-        ReadCase{"HeaderWithTwoSpaces",
-                 "3  1\r\n 1 2 3 4\r\n 5 6 7 8\r\n 9 10 11 12\r\n",
-                 "", "3", "1", 3, 1,
+        ReadCase{"HeaderWithTwoSpaces", "3  1\r\n 1 2 3 4\r\n 5 6 7 8\r\n 9 10 11 12\r\n", "", "3",
+                 "1", 3, 1,
                  Cells({RowOf(1, 1, {"1", "2", "3", kOld}), RowOf(1, 2, {"5", "6", "7"}),
                         RowOf(1, 3, {"9", "10", "11"}), RowOf(1, 4, {kOld}),
                         RowOf(2, 1, {"4", kOld}), RowOf(2, 2, {"8"}), RowOf(2, 3, {"12"})})},
@@ -124,8 +123,8 @@ INSTANTIATE_TEST_SUITE_P(
                  Cells({RowOf(1, 1, {kOld})})},
         ReadCase{"EmptyFile", "", kBadOrder, "4", "2", 4, 2, {}},
         // The order is applied before the column count is read.
-        ReadCase{"HeaderWithTextAfterTheColumnCount", "3  1 x\r\n 1 2 3 4\r\n", kBadRhsCount,
-                 "3", "2", 3, 2, Cells({RowOf(1, 1, {kOld, kOld, kOld}), RowOf(2, 1, {kOld})})},
+        ReadCase{"HeaderWithTextAfterTheColumnCount", "3  1 x\r\n 1 2 3 4\r\n", kBadRhsCount, "3",
+                 "2", 3, 2, Cells({RowOf(1, 1, {kOld, kOld, kOld}), RowOf(2, 1, {kOld})})},
         ReadCase{"ShortRowLeavesMiddleCellsEmpty", "3 1\r\n1 2\r\n", "", "3", "1", 3, 1,
                  Cells({RowOf(1, 1, {"1", "", ""}), RowOf(2, 1, {"2"})})},
         ReadCase{"TabsBetweenNumbersDoNotSplit", "3 1\r\n 1\t2 3 4\t5\r\n", "", "3", "1", 3, 1,
@@ -146,16 +145,17 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"EmptyLineEmptiesItsRow", "3 1\r\n\r\n 1 2 3 4\r\n", "", "3", "1", 3, 1,
                  Cells({RowOf(1, 1, {"", "", ""}), RowOf(2, 1, {""}), RowOf(1, 2, {"1", "2", "3"}),
                         RowOf(2, 2, {"4"})})},
-        ReadCase{"LinesBeyondTheOrderFillHiddenRows", "2 1\r\n 1 2 3\r\n 4 5 6\r\n 7 8 9\r\n", "",
-                 "2", "1", 2, 1,
-                 Cells({RowOf(1, 2, {"4", "5"}), RowOf(1, 3, {"7", "8", kOld}),
-                        RowOf(2, 3, {"9"})})},
+        ReadCase{
+            "LinesBeyondTheOrderFillHiddenRows", "2 1\r\n 1 2 3\r\n 4 5 6\r\n 7 8 9\r\n",
+            "", "2", "1", 2, 1,
+            Cells({RowOf(1, 2, {"4", "5"}), RowOf(1, 3, {"7", "8", kOld}), RowOf(2, 3, {"9"})})},
         ReadCase{"SeveralRightSideColumns", "2 3\r\n 1 2 3 4 5\r\n", "", "2", "3", 2, 3,
                  Cells({RowOf(1, 1, {"1", "2"}), RowOf(2, 1, {"3", "4", "5", kOld})})},
-        ReadCase{"NoRightSideColumns", "2 0\r\n 1 2 3\r\n", "", "2", "0", 2, 0,
-                 Cells({RowOf(1, 1, {"1", "2"}), RowOf(2, 1, {kOld})})},
-        ReadCase{"NegativeOrderPutsTheLineInTheRightSide", "-1 1\r\n 7 8\r\n", "", "-1", "1", -1,
-                 1, Cells({RowOf(1, 1, {kOld}), RowOf(2, 1, {"7 8"})})},
+        // With no right-side column the last coefficient takes the rest of the line.
+        ReadCase{"NoRightSideColumns", "2 0\r\n 1 2\r\n 3 4 5\r\n", "", "2", "0", 2, 0,
+                 Cells({RowOf(1, 1, {"1", "2"}), RowOf(1, 2, {"3", "4 5"}), RowOf(2, 1, {kOld})})},
+        ReadCase{"NegativeOrderPutsTheLineInTheRightSide", "-1 1\r\n 7 8\r\n", "", "-1", "1", -1, 1,
+                 Cells({RowOf(1, 1, {kOld}), RowOf(2, 1, {"7 8"})})},
         ReadCase{"LinesLongerThanTheOldBufferLimit", "3 1\r\n 1 2 3 " + kLongField + "\r\n", "",
                  "3", "1", 3, 1, Cells({RowOf(2, 1, {kLongField})})}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -327,18 +327,13 @@ std::string RandomNumberText(std::mt19937& random) {
   }
 }
 
-// A size text that parses to `size`, in one of the integer forms.
+// A size text that parses to `size` (0 .. 9), in one of the integer forms;
+// "$" reads the digit as hexadecimal, which for one digit is the same value.
 std::string SizeText(std::int32_t size, std::mt19937& random) {
-  switch (std::uniform_int_distribution<int>(0, 3)(random)) {
-    case 0:
-      return std::to_string(size);
-    case 1:
-      return "+" + std::to_string(size);
-    case 2:
-      return "0" + std::to_string(size);
-    default:
-      return "$" + std::to_string(size);  // decimal digits read as hexadecimal
-  }
+  static const char* const kPrefixes[] = {"", "+", "0", "$"};
+  std::string text = kPrefixes[std::uniform_int_distribution<int>(0, 3)(random)];
+  text += std::to_string(size);
+  return text;
 }
 
 TEST_F(DataFileCommandsTest, WrittenFilesReadBackToTheFieldsAndTheWrittenCellTexts) {

@@ -76,21 +76,20 @@ TEST_P(FillCommandTest, NegativeColumnCountFillsOnlyTheCoefficients) {
 
 INSTANTIATE_TEST_SUITE_P(
     Commands, FillCommandTest,
-    ::testing::Values(
-        FillCommand{"New", &MainWindowCommands::Button4Click,
-                    [](std::int64_t, std::int64_t) { return std::string(); },
-                    [](std::int64_t, std::int64_t) { return std::string(); }},
-        // The test system: 2 on the diagonal, 1 elsewhere, B column j = (n + 1) * j.
-        FillCommand{"Autofill", &MainWindowCommands::Button5Click,
-                    [](std::int64_t i, std::int64_t j) {
-                      return std::string(i == j ? "2.00" : "1.00");
-                    },
-                    [](std::int64_t, std::int64_t j) {
-                      return std::string(j == 1 ? "4.00" : "8.00");
-                    }},
-        FillCommand{"AutoZero", &MainWindowCommands::Button6Click,
-                    [](std::int64_t, std::int64_t) { return std::string("0.00"); },
-                    [](std::int64_t, std::int64_t) { return std::string("0.00"); }}),
+    ::testing::Values(FillCommand{"New", &MainWindowCommands::Button4Click,
+                                  [](std::int64_t, std::int64_t) { return std::string(); },
+                                  [](std::int64_t, std::int64_t) { return std::string(); }},
+                      // The test system: 2 on the diagonal, 1 elsewhere, B column j = (n + 1) * j.
+                      FillCommand{"Autofill", &MainWindowCommands::Button5Click,
+                                  [](std::int64_t i, std::int64_t j) {
+                                    return std::string(i == j ? "2.00" : "1.00");
+                                  },
+                                  [](std::int64_t, std::int64_t j) {
+                                    return std::string(j == 1 ? "4.00" : "8.00");
+                                  }},
+                      FillCommand{"AutoZero", &MainWindowCommands::Button6Click,
+                                  [](std::int64_t, std::int64_t) { return std::string("0.00"); },
+                                  [](std::int64_t, std::int64_t) { return std::string("0.00"); }}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(MainWindowTest, NewCommandDropsTheLabelsPeriodAndReleasesTheMatrices) {

@@ -70,16 +70,16 @@ TEST_P(OrderFieldTest, ValidTextSetsTheOrderTheGridsAndTheLabels) {
   ExpectMatricesReleased();
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Texts, OrderFieldTest,
-    ::testing::Values(OrderText{"Twelve", "12", 12, 13}, OrderText{"LeadingSpace", " 5", 5, 6},
-                      OrderText{"Hexadecimal", "$10", 16, 17},
-                      OrderText{"Zero", "0", 0, 1},
-                      OrderText{"NegativeKeepsOneRow", "-4", -4, 1},
-                      OrderText{"Million", "1000000", 1000000, 1000001},
-                      OrderText{"LargestIntegerDoesNotWrap", "2147483647", 2147483647,
-                                std::int64_t{2147483648}}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Texts, OrderFieldTest,
+                         ::testing::Values(OrderText{"Twelve", "12", 12, 13},
+                                           OrderText{"LeadingSpace", " 5", 5, 6},
+                                           OrderText{"Hexadecimal", "$10", 16, 17},
+                                           OrderText{"Zero", "0", 0, 1},
+                                           OrderText{"NegativeKeepsOneRow", "-4", -4, 1},
+                                           OrderText{"Million", "1000000", 1000000, 1000001},
+                                           OrderText{"LargestIntegerDoesNotWrap", "2147483647",
+                                                     2147483647, std::int64_t{2147483648}}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(MainWindowSizingTest, TypingTwelveGoesThroughOrderOneThenTwelve) {
   window.Edit1.SetText("1");
@@ -123,16 +123,15 @@ TEST_P(InvalidSizeTextTest, KeepsSizesAndCountsButReleasesTheMatrices) {
   ExpectMatricesReleased();
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Texts, InvalidSizeTextTest,
-    ::testing::Values(InvalidSizeText{"ClearedOrder", true, ""},
-                      InvalidSizeText{"SignAloneOrder", true, "-"},
-                      InvalidSizeText{"TrailingSpaceOrder", true, "4 "},
-                      InvalidSizeText{"CommaOrder", true, "3,1"},
-                      InvalidSizeText{"TooLargeOrder", true, "2147483648"},
-                      InvalidSizeText{"ClearedColumnCount", false, ""},
-                      InvalidSizeText{"LetterColumnCount", false, "x"}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Texts, InvalidSizeTextTest,
+                         ::testing::Values(InvalidSizeText{"ClearedOrder", true, ""},
+                                           InvalidSizeText{"SignAloneOrder", true, "-"},
+                                           InvalidSizeText{"TrailingSpaceOrder", true, "4 "},
+                                           InvalidSizeText{"CommaOrder", true, "3,1"},
+                                           InvalidSizeText{"TooLargeOrder", true, "2147483648"},
+                                           InvalidSizeText{"ClearedColumnCount", false, ""},
+                                           InvalidSizeText{"LetterColumnCount", false, "x"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(MainWindowSizingTest, ColumnCountSetsTheRightSideColumnsAndTheirLabels) {
   FillMatrices();

@@ -1,11 +1,10 @@
-#include "ResultsTable.h"
-
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <string>
 
 #include "NumberText.h"
+#include "ResultsTable.h"
 #include "Unit2.h"
 
 namespace {

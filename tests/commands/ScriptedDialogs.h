@@ -91,7 +91,7 @@ class ScriptedDialogs : public Dialogs {
 
 // Lets failing assertions print events readably.
 inline std::ostream& operator<<(std::ostream& out, const ScriptedDialogs::Event& event) {
-  static const char* const kNames[] = {"Message", "Error", "Question",
+  static const char* const kNames[] = {"Message",    "Error",      "Question",
                                        "SaveDialog", "OpenDialog", "Results"};
   return out << kNames[static_cast<int>(event.kind)] << "(\"" << event.text << "\")";
 }

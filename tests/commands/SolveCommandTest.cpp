@@ -34,8 +34,8 @@ void ExpectShownValues(const ScriptedDialogs::Snapshot& shown, std::size_t n, st
     ASSERT_EQ(shown[i].size(), m + 1);
     EXPECT_EQ(shown[i][0], "  " + std::to_string(i));
     for (std::size_t j = 1; j <= m; ++j) {
-      EXPECT_NEAR(NumberIn(shown[i][j]), expected(i, j), tolerance) << "cell (" << j << ", " << i
-                                                                   << ")";
+      EXPECT_NEAR(NumberIn(shown[i][j]), expected(i, j), tolerance)
+          << "cell (" << j << ", " << i << ")";
     }
   }
   for (std::size_t j = 1; j <= m; ++j) EXPECT_EQ(shown[0][j], "  " + std::to_string(j));
@@ -47,8 +47,8 @@ class SolveCommandTest : public MainWindowTest {
     dialogs.answers = {true};
     commands.Button1Click();
     const std::vector<ScriptedDialogs::Event> expected = {{Kind::Results, kSolutionCaption},
-                                                         {Kind::Question, kCheckQuestion},
-                                                         {Kind::Results, kResidualCaption}};
+                                                          {Kind::Question, kCheckQuestion},
+                                                          {Kind::Results, kResidualCaption}};
     ASSERT_EQ(dialogs.Events(), expected);
   }
 };
@@ -57,8 +57,10 @@ TEST_F(SolveCommandTest, AutofilledSystemSolvesToTheColumnNumbersWithTinyResidua
   window.Edit2.SetText("2");
   commands.Button5Click();
   SolveAndCheck();
-  ExpectShownValues(dialogs.Snapshots()[0], 3, 2, [](auto, auto j) { return j; }, 1e-17L);
-  ExpectShownValues(dialogs.Snapshots()[1], 3, 2, [](auto, auto) { return 0; }, 1e-17L);
+  ExpectShownValues(
+      dialogs.Snapshots()[0], 3, 2, [](auto, auto j) { return j; }, 1e-17L);
+  ExpectShownValues(
+      dialogs.Snapshots()[1], 3, 2, [](auto, auto) { return 0; }, 1e-17L);
 }
 
 struct KnownSystem {
@@ -79,7 +81,8 @@ TEST_P(KnownSystemTest, ShowsTheSolutionInTypedOrderAndTinyResiduals) {
   SolveAndCheck();
   const auto exact = [&](std::size_t i, std::size_t j) { return NumberIn(c.x[i - 1][j - 1]); };
   ExpectShownValues(dialogs.Snapshots()[0], n, m, exact, 1e-15L);
-  ExpectShownValues(dialogs.Snapshots()[1], n, m, [](auto, auto) { return 0; }, 1e-15L);
+  ExpectShownValues(
+      dialogs.Snapshots()[1], n, m, [](auto, auto) { return 0; }, 1e-15L);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -87,9 +90,12 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         KnownSystem{"OneByOne", {{"4"}}, {{"2"}}, {{"0.5"}}},
         // The largest entry is a(2, 2): rows and columns are exchanged.
-        KnownSystem{"PivotOffTheDiagonal", {{"1", "2"}, {"3", "4"}}, {{"5"}, {"11"}}, {{"1"}, {"2"}}},
+        KnownSystem{
+            "PivotOffTheDiagonal", {{"1", "2"}, {"3", "4"}}, {{"5"}, {"11"}}, {{"1"}, {"2"}}},
         KnownSystem{"FourByFourWithLargestEntriesOffTheDiagonal",
-                    {{"1", "2", "0", "9"}, {"8", "1", "3", "0"}, {"0", "7", "1", "2"},
+                    {{"1", "2", "0", "9"},
+                     {"8", "1", "3", "0"},
+                     {"0", "7", "1", "2"},
                      {"3", "0", "6", "1"}},
                     {{"41", "-41"}, {"19", "-19"}, {"25", "-25"}, {"25", "-25"}},
                     {{"1", "-1"}, {"2", "-2"}, {"3", "-3"}, {"4", "-4"}}},
@@ -109,9 +115,10 @@ TEST_F(SolveCommandTest, AnsweringNoEndsTheCommandAfterTheSolution) {
   dialogs.answers = {false};
   commands.Button1Click();
   const std::vector<ScriptedDialogs::Event> expected = {{Kind::Results, kSolutionCaption},
-                                                       {Kind::Question, kCheckQuestion}};
+                                                        {Kind::Question, kCheckQuestion}};
   EXPECT_EQ(dialogs.Events(), expected);
-  ExpectShownValues(dialogs.Snapshots().at(0), 3, 1, [](auto, auto) { return 1; }, 1e-17L);
+  ExpectShownValues(
+      dialogs.Snapshots().at(0), 3, 1, [](auto, auto) { return 1; }, 1e-17L);
 }
 
 TEST_F(SolveCommandTest, NoRightSideColumnsShowsOnlyTheRowLabels) {
@@ -209,20 +216,25 @@ TEST_P(FaultingSolveTest, EndsWithTheErrorBoxAndKeepsTheEarlierResults) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, FaultingSolveTest,
-    ::testing::Values(
-        FaultingSolve{"ConsistentRankOne", {{"1", "2"}, {"2", "4"}}, {{"1"}, {"2"}},
-                      "Invalid floating point operation."},
-        FaultingSolve{"InconsistentRankOne", {{"1", "2"}, {"2", "4"}}, {{"1"}, {"1"}},
-                      "Floating point division by zero."},
-        FaultingSolve{"ZeroRemainingBlock",
-                      {{"1", "0", "0"}, {"0", "0", "0"}, {"0", "0", "0"}},
-                      {{"1"}, {"1"}, {"1"}},
-                      "Invalid floating point operation."},
-        FaultingSolve{"CellBeyondTheExtendedRange", {{"1", "0"}, {"0", "1e5000"}}, {{"1"}, {"1"}},
-                      "Floating point overflow."}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, FaultingSolveTest,
+                         ::testing::Values(FaultingSolve{"ConsistentRankOne",
+                                                         {{"1", "2"}, {"2", "4"}},
+                                                         {{"1"}, {"2"}},
+                                                         "Invalid floating point operation."},
+                                           FaultingSolve{"InconsistentRankOne",
+                                                         {{"1", "2"}, {"2", "4"}},
+                                                         {{"1"}, {"1"}},
+                                                         "Floating point division by zero."},
+                                           FaultingSolve{
+                                               "ZeroRemainingBlock",
+                                               {{"1", "0", "0"}, {"0", "0", "0"}, {"0", "0", "0"}},
+                                               {{"1"}, {"1"}, {"1"}},
+                                               "Invalid floating point operation."},
+                                           FaultingSolve{"CellBeyondTheExtendedRange",
+                                                         {{"1", "0"}, {"0", "1e5000"}},
+                                                         {{"1"}, {"1"}},
+                                                         "Floating point overflow."}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SolveCommandTest, CheckUsesTheTypedSystemNotTheEliminatedOne) {
   // Solving exchanges rows and columns of this system in place; a residual
@@ -233,7 +245,8 @@ TEST_F(SolveCommandTest, CheckUsesTheTypedSystemNotTheEliminatedOne) {
   commands.CheckSolution();
   ASSERT_EQ(dialogs.Snapshots().size(), 2u);
   EXPECT_EQ(dialogs.Events().back(), (ScriptedDialogs::Event{Kind::Results, kResidualCaption}));
-  ExpectShownValues(dialogs.Snapshots()[1], 2, 1, [](auto, auto) { return 0; }, 1e-17L);
+  ExpectShownValues(
+      dialogs.Snapshots()[1], 2, 1, [](auto, auto) { return 0; }, 1e-17L);
 }
 
 }  // namespace

@@ -1,5 +1,3 @@
-#include "TopLevelHandler.h"
-
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -10,6 +8,7 @@
 
 #include "Fault.h"
 #include "ScriptedDialogs.h"
+#include "TopLevelHandler.h"
 
 namespace {
 
@@ -38,10 +37,12 @@ INSTANTIATE_TEST_SUITE_P(
     Endings, RunCommandTest,
     ::testing::Values(
         Ending{"Completed", [] {}, true, {}},
-        Ending{"Fault", [] { RaiseFault(FaultText::kOverflow); }, false,
-               {"Floating point overflow."}},
-        Ending{"FaultEndingInAPeriod", [] { throw Fault("Cannot open file \"/a.\". Gone."); },
-               false, {"Cannot open file \"/a.\". Gone."}},
+        Ending{
+            "Fault", [] { RaiseFault(FaultText::kOverflow); }, false, {"Floating point overflow."}},
+        Ending{"FaultEndingInAPeriod",
+               [] { throw Fault("Cannot open file \"/a.\". Gone."); },
+               false,
+               {"Cannot open file \"/a.\". Gone."}},
         Ending{"OutOfMemory", [] { throw std::bad_alloc(); }, false, {"Out of memory."}}),
     [](const auto& info) { return std::string(info.param.name); });
 

@@ -30,8 +30,7 @@ constexpr const char* kCheckQuestion = "Проверить решение ? ";
 constexpr const char* kNewLabel5Caption = "Столбцы  правой части ( В )";
 constexpr std::uint32_t kNavy = 0x000080;
 
-const FileDialogOptions kSaveDialog{"Укажи имя файла для записи.", "Исходные данные", "*.txt",
-                                    "."};
+const FileDialogOptions kSaveDialog{"Укажи имя файла для записи.", "Исходные данные", "*.txt", "."};
 const FileDialogOptions kOpenDialog{"Укажи имя файла, который нужно открыть.", "Исходные данные ",
                                     "*.txt", "."};
 
@@ -157,9 +156,13 @@ void MainWindowCommands::ReadDataFile(const std::string& path) {
 void MainWindowCommands::FillRowFromLine(std::int64_t row, const std::string& line) {
   const std::int64_t n = std::max<std::int64_t>(problem_.Order, 0);
   const std::int64_t m = std::max<std::int64_t>(problem_.RhsCount, 0);
-  std::vector<std::string> fields = SplitRow(line, n, m);
-  window_.StringGrid1.ReserveRow(row, n + 1);
-  window_.StringGrid2.ReserveRow(row, m + 1);
+  // Without right-side columns a written row ends with its last coefficient,
+  // so that cell takes the rest of the line, as the last right-side cell
+  // otherwise does; the file then reads back as written.
+  std::vector<std::string> fields =
+      m == 0 && n > 0 ? SplitRow(line, n - 1, 1) : SplitRow(line, n, m);
+  window_.StringGrid1.ReserveRow(row, n);
+  window_.StringGrid2.ReserveRow(row, m);
   for (std::int64_t j = 1; j <= n; ++j) {
     window_.StringGrid1.SetCell(j, row, std::move(fields[j - 1]));
   }

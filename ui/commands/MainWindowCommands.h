@@ -13,9 +13,9 @@
 // The main window's texts as its commands read and write them. The Qt window
 // shows these and feeds the user's typing back into them.
 struct MainWindowState {
-  TextField Edit1{"3"};  // order field
-  TextField Edit2{"1"};  // column-count field
-  TextField Edit3{"8"};  // digits field
+  TextField Edit1{"3"};        // order field
+  TextField Edit2{"1"};        // column-count field
+  TextField Edit3{"8"};        // digits field
   TextGrid StringGrid1{6, 6};  // coefficients
   TextGrid StringGrid2{2, 6};  // right sides
   std::string Label5Caption = "Столбцы  правой части ( В ).";
