@@ -342,8 +342,8 @@ struct QuotientAndRemainder {
   UInt128 remainder = 0;
 };
 
-// Below 10^18 the denominator is a power of two, and shifts spare the slow
-// 128-bit division.
+// For values below 10^17 the scale is not negative and the denominator is a
+// power of two: shifts then spare the slow 128-bit division.
 QuotientAndRemainder Divided(const Fraction& fraction) {
   const UInt128 denominator = fraction.denominator;
   if ((denominator & (denominator - 1)) == 0) {
@@ -373,7 +373,7 @@ int EstimatedDecimalExponent(BinaryValue value) {
 }
 
 // Exact integer arithmetic for values whose scaling fits 128 bits (about
-// 10^-10 to 10^37, where nearly all numbers of a grid lie).
+// 10^-10 to 10^44, where nearly all numbers of a grid lie).
 std::optional<SignificantDigits> ExactSignificantDigits(Extended magnitude) {
   const BinaryValue value = BinaryParts(magnitude);
   int decimalExponent = EstimatedDecimalExponent(value);
@@ -384,8 +384,9 @@ std::optional<SignificantDigits> ExactSignificantDigits(Extended magnitude) {
   }
   if (!scaled) return std::nullopt;
   const std::uint64_t significand = RoundedQuotient(*scaled);
-  if (significand == kSignificandLimit)
+  if (significand == kSignificandLimit) {
     return SignificantDigits{kSmallestSignificand, decimalExponent + 1};
+  }
   return SignificantDigits{significand, decimalExponent};
 }
 
@@ -414,7 +415,8 @@ std::uint64_t RoundedHalfAway(std::uint64_t value, std::uint64_t unit) {
   return value / unit + (value % unit >= unit / 2 ? 1 : 0);
 }
 
-void AppendNumber(std::string& text, std::int64_t number) {
+template <typename Integer>
+void AppendNumber(std::string& text, Integer number) {
   char digits[24];
   const auto result = std::to_chars(std::begin(digits), std::end(digits), number);
   text.append(digits, result.ptr);
@@ -422,7 +424,7 @@ void AppendNumber(std::string& text, std::int64_t number) {
 
 std::string NumberText(std::uint64_t number) {
   std::string text;
-  AppendNumber(text, static_cast<std::int64_t>(number));
+  AppendNumber(text, number);
   return text;
 }
 
@@ -478,8 +480,9 @@ std::string FixedForm(Extended value, int decimals) {
   if (std::signbit(value)) text += '-';
   if (units.size() <= fractionSize) {
     text += '0';
-    if (fractionSize > 0)
+    if (fractionSize > 0) {
       text.append(1, '.').append(fractionSize - units.size(), '0').append(units);
+    }
     return text;
   }
   const std::size_t integerSize = units.size() - fractionSize;

@@ -35,10 +35,15 @@ ParsedInteger ParseInteger(std::string_view text);
 
 // Leading spaces, an optional sign that must be followed by something, digits,
 // optionally '.' and digits, optionally 'E'/'e', an optional sign and at least
-// one digit, then the end of the text. The value is the exact decimal value
-// correctly rounded to the nearest Extended. A value too large for Extended
-// raises "Floating point overflow"; a value too small gives a denormal or zero.
+// one digit, then the end of the text. Every digit run may be empty, so ".",
+// "E5" and a text of spaces alone read as 0; only the empty text is invalid.
+// The value is the exact decimal value correctly rounded to the nearest
+// Extended. A value too large for Extended raises "Floating point overflow";
+// a value too small gives a denormal or zero.
 ParsedReal ParseReal(std::string_view text);
+
+// Both output forms write infinities and NaNs, which the faults keep out of
+// the matrices, as "INF", "-INF" and "NAN".
 
 // Fixed-point form with d digits after the point (d above 216 counts as 216),
 // rounded half away from zero on the 18 significant digits of |value|;

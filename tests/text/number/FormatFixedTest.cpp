@@ -61,6 +61,7 @@ const FixedCase kFixedCases[] = {
     {"ExponentFormNegativeValue", -0.005L, -1, "-5.0E-0003"},
     {"ExponentFormRoundsHalfAwayFromZero", 1.25L, -1, " 1.3E+0000"},
     {"ExponentFormOfZero", 0.0L, -1, " 0.0E+0000"},
+    {"ExponentFormOfNegativeZeroKeepsItsSign", -0.0L, -1, "-0.0E+0000"},
     {"ExponentFormOfTheLargestValue", Limits::max(), 2, " 1.2E+4932"},
     {"ExponentFormOfTheSmallestDenormal", Limits::denorm_min(), -5, " 3.6E-4951"},
     {"SmallestDenormalIsZero", Limits::denorm_min(), 216, "0." + std::string(216, '0')},
