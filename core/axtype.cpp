@@ -42,13 +42,10 @@ void axtype::SetLength(std::int64_t length) {
   if (length < 0) RaiseFault(FaultText::kRangeCheck);
   const auto newSize = static_cast<std::size_t>(length);
   if (newSize == values_.size()) return;
-  if (newSize == 0) {
-    std::vector<Extended>().swap(values_);
-    return;
-  }
   if (newSize > values_.size() && !MachineCanHold(length)) RaiseFault(FaultText::kOutOfMemory);
   try {
     // reserve first: resize alone may take up to twice the asked capacity.
+    // shrink_to_fit gives a shorter array's memory back, all of it at 0.
     if (newSize > values_.capacity()) values_.reserve(newSize);
     values_.resize(newSize);
     values_.shrink_to_fit();

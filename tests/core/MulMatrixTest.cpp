@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cfloat>
+#include <cmath>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -12,6 +13,7 @@
 namespace {
 
 constexpr Extended kMax = LDBL_MAX;
+const Extended kTiny = std::ldexp(Extended{1}, -70);
 
 // The left factor is read with row length rows + cols, whatever inner is.
 struct ProductCase {
@@ -49,6 +51,8 @@ INSTANTIATE_TEST_SUITE_P(
             "AugmentedLayout", 2, 2, 2, {1, 2, 9, 9, 3, 4, 9, 9}, {5, 6, 7, 8}, {19, 22, 43, 50}},
         // Rows of 3 elements although only the first is a factor.
         ProductCase{"InnerBelowRows", 2, 1, 1, {2, 9, 9, 3, 9, 9}, {5}, {10, 15}},
+        // (1 - 1) + 2^-70 is exact; summed the other way it would give 0.
+        ProductCase{"SumsInAscendingOrder", 1, 3, 1, {1, 1, kTiny}, {1, -1, 1}, {kTiny}},
         ProductCase{"InnerZeroWritesZeros", 1, 0, 2, {9, 9, 9}, {}, {0, 0}},
         ProductCase{"NoColumnsWritesNothing", 2, 2, 0, {1, 2, 3, 4}, {}, {}},
         ProductCase{"NoRowsLeavesShownAlone", 0, 2, 1, {}, {1, 1}, {-99}}),

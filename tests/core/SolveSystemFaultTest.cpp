@@ -79,6 +79,11 @@ INSTANTIATE_TEST_SUITE_P(
                   FaultText::kOverflow},
         FaultCase{
             "RightSideInElimination", {{1, 0}, {1, 1}}, {{kMax}, {-kMax}}, FaultText::kOverflow},
+        // The overflow comes first, before the zero a(n, n) of back substitution.
+        FaultCase{"RightSideInEliminationThenZeroLastPivot",
+                  {{1, 1}, {1, 1}},
+                  {{kMax}, {-kMax}},
+                  FaultText::kOverflow},
         FaultCase{"SecondRowOfAPairInElimination",
                   {{kMax, 0, kMax}, {0, 1, 0}, {kMax, 0, -kMax}},
                   {{0}, {0}, {0}},

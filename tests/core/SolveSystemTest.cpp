@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cfloat>
+#include <cmath>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -42,6 +43,7 @@ TEST_P(SolveSystemExactTest, GivesTheSolutionInTheOrderTheVariablesWereTyped) {
 }
 
 const Extended kDenormal = LDBL_MIN / 8;
+const Extended kTiny = std::ldexp(Extended{1}, -70);
 
 INSTANTIATE_TEST_SUITE_P(
     Systems, SolveSystemExactTest,
@@ -53,6 +55,12 @@ INSTANTIATE_TEST_SUITE_P(
                   {{0, 0, 5}, {3, 0, 0}, {0, 2, 0}},
                   {{10}, {9}, {4}},
                   {{3}, {2}, {2}}},
+        // s = 1 - 1 * 1 - 2^-70 * 1 from the last column down is exact; the
+        // other way round 1 - 2^-70 would round to 1 and give 0.
+        ExactCase{"BackSubstitutionSumsFromTheLastColumn",
+                  {{1, kTiny, 1}, {0, 1, 0}, {0, 0, 1}},
+                  {{1}, {1}, {1}},
+                  {{-kTiny}, {1}, {1}}},
         ExactCase{"OrderOne", {{4}}, {{2, -6, 0}}, {{0.5L, -1.5L, 0}}},
         ExactCase{"OrderOneRoundsTheQuotient", {{3}}, {{1}}, {{Extended{1} / 3}}},
         // The multiplier underflows to a denormal: no fault, the result rounds.
