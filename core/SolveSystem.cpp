@@ -174,9 +174,9 @@ void ExchangeColumns(const AugmentedRows& a, std::int64_t c, std::int64_t k) {
   for (std::int64_t i = 0; i < a.Order(); ++i) std::swap(a.Row(i)[c], a.Row(i)[k]);
 }
 
-// Forward elimination with complete pivoting. columnOrder[j] is the 0-based
+// Forward elimination with complete pivoting. ColumnOrder[j] is the 0-based
 // number, as typed, of the variable whose coefficients end in column j.
-void Eliminate(const AugmentedRows& a, std::vector<std::int32_t>& columnOrder) {
+void Eliminate(const AugmentedRows& a, std::vector<std::int32_t>& ColumnOrder) {
   const std::int64_t n = a.Order();
   if (n < 2) return;
   PivotCandidate pivot = LargestInBlock(a, 0);
@@ -184,7 +184,7 @@ void Eliminate(const AugmentedRows& a, std::vector<std::int32_t>& columnOrder) {
     if (pivot.row != k) ExchangeRows(a, pivot.row, k);
     if (pivot.column != k) {
       ExchangeColumns(a, pivot.column, k);
-      std::swap(columnOrder[k], columnOrder[pivot.column]);
+      std::swap(ColumnOrder[k], ColumnOrder[pivot.column]);
     }
     if (a.Row(k)[k] == 0) RaiseFault(FaultText::kInvalidOperation);
     const RoundScan scan = EliminateRows(a, k, k + 1, n);
@@ -193,7 +193,7 @@ void Eliminate(const AugmentedRows& a, std::vector<std::int32_t>& columnOrder) {
   }
 }
 
-// y(k, j) of the eliminated system, y(i, j) at i * m + j.
+// The solution in the exchanged column order: y(i, j) at i * m + j.
 class ExchangedSolution {
  public:
   ExchangedSolution(std::int64_t n, std::int64_t m) : columns_(m) { values_.SetLength(n * m); }
@@ -212,20 +212,20 @@ void RaiseIfOverflowed(Extended value) {
 // Back substitution for right-hand-side column j:
 // y(n - 1) = a(n - 1, n + j) / a(n - 1, n - 1), then upwards
 // y(k) = (a(k, n + j) - sum over l = n - 1 down to k + 1 of a(k, l) * y(l)) / a(k, k).
-void SubstituteBack(const AugmentedRows& a, std::int64_t j, ExchangedSolution& y) {
+void SubstituteBack(const AugmentedRows& a, std::int64_t j, ExchangedSolution& Y) {
   const std::int64_t n = a.Order();
   const Extended* lastRow = a.Row(n - 1);
   if (lastRow[n - 1] == 0) {
     RaiseFault(lastRow[n + j] == 0 ? FaultText::kInvalidOperation : FaultText::kDivisionByZero);
   }
-  y.At(n - 1, j) = lastRow[n + j] / lastRow[n - 1];
-  RaiseIfOverflowed(y.At(n - 1, j));
+  Y.At(n - 1, j) = lastRow[n + j] / lastRow[n - 1];
+  RaiseIfOverflowed(Y.At(n - 1, j));
   for (std::int64_t k = n - 2; k >= 0; --k) {
     const Extended* row = a.Row(k);
     Extended s = row[n + j];
-    for (std::int64_t l = n - 1; l > k; --l) s = s - row[l] * y.At(l, j);
-    y.At(k, j) = s / row[k];
-    RaiseIfOverflowed(y.At(k, j));
+    for (std::int64_t l = n - 1; l > k; --l) s = s - row[l] * Y.At(l, j);
+    Y.At(k, j) = s / row[k];
+    RaiseIfOverflowed(Y.At(k, j));
   }
 }
 
@@ -233,16 +233,17 @@ void SubstituteBack(const AugmentedRows& a, std::int64_t j, ExchangedSolution& y
 
 void SolveSystem(axtype& augmented, axtype& solution, std::int32_t n, std::int32_t m) {
   const AugmentedRows a(augmented, n, m);
-  ExchangedSolution y(n, m);
-  std::vector<std::int32_t> columnOrder(static_cast<std::size_t>(n));
-  std::iota(columnOrder.begin(), columnOrder.end(), 0);
+  ExchangedSolution Y(n, m);
+  std::vector<std::int32_t> ColumnOrder(static_cast<std::size_t>(n));
+  std::iota(ColumnOrder.begin(), ColumnOrder.end(), 0);
 
-  Eliminate(a, columnOrder);
-  for (std::int64_t j = 0; j < m; ++j) SubstituteBack(a, j, y);
+  Eliminate(a, ColumnOrder);
+  for (std::int64_t j = 0; j < m; ++j) SubstituteBack(a, j, Y);
 
-  // Undo the column exchanges: x(columnOrder[i], j) = y(i, j).
+  // Undo the column exchanges: x(ColumnOrder[i], j) = y(i, j).
   for (std::int64_t j = 0; j < m; ++j) {
-    for (std::int64_t i = 0; i < n; ++i)
-      solution[columnOrder[i] * std::int64_t{m} + j] = y.At(i, j);
+    for (std::int64_t i = 0; i < n; ++i) {
+      solution[ColumnOrder[i] * std::int64_t{m} + j] = Y.At(i, j);
+    }
   }
 }

@@ -11,7 +11,7 @@
 //            columns exchanged), left partly eliminated after a fault.
 // solution:  receives X, n x m; must hold at least n * m elements. Written
 //            only after every division has succeeded.
-// n >= 1, m >= 0.
+// n >= 1, m >= 0, every entry finite (as a conversion gives them).
 //
 // Ends with a Fault:
 // - "Invalid floating point operation" when the remaining block of a round is
