@@ -44,10 +44,14 @@ TEST_P(ParseCellBlockTest, SplitsTheClipboardTextIntoCells) {
 INSTANTIATE_TEST_SUITE_P(Clipboard, ParseCellBlockTest, testing::ValuesIn(kParseCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// A block of several columns comes back whatever its cells hold; a single
+// column has no tab to tell it from editor text, so its cells must hold no
+// space.
 TEST(CellBlockText, CopiedBlocksPasteBackToTheSameCells) {
   const CellBlock blocks[] = {
       {{"2.00", "1.00", ""}, {"", "", "-3E5"}},
-      {{"  1"}, {""}, {"x"}},
+      {{"  1", "a b"}, {"", ""}},
+      {{"1"}, {""}, {"x"}},
       {{"1,5", "abc"}},
   };
   for (const CellBlock& block : blocks) {

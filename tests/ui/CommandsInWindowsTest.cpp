@@ -1,0 +1,218 @@
+#include <QFile>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
+#include <cmath>
+
+#include "Fault.h"
+#include "ScriptedDialogs.h"
+#include "Unit1.h"
+#include "WindowDriver.h"
+
+namespace {
+
+struct MainWindow {
+  ProblemState problem;
+  ScriptedDialogs dialogs{problem};
+  TForm1 form{problem, dialogs};
+  WindowDriver driver{form};
+};
+
+QStringList Labels(int count) {
+  QStringList labels;
+  for (int k = 1; k <= count; ++k) labels << QStringLiteral("  %1").arg(k);
+  return labels;
+}
+
+QString FromUtf8(const std::string& text) { return QString::fromStdString(text); }
+
+// The cells as numbers; a cell that is no number reads as NaN, which equals
+// nothing and is near nothing.
+QList<QList<double>> Numbers(const QList<QStringList>& cells) {
+  QList<QList<double>> numbers;
+  for (const QStringList& row : cells) {
+    QList<double>& values = numbers.emplace_back();
+    for (const QString& cell : row) {
+      bool ok = false;
+      const double value = cell.toDouble(&ok);
+      values << (ok ? value : std::nan(""));
+    }
+  }
+  return numbers;
+}
+
+void WriteFile(const QString& path, const QByteArray& bytes) {
+  QFile file(path);
+  QVERIFY(file.open(QIODevice::WriteOnly));
+  file.write(bytes);
+}
+
+const QString kSolutionCaption = QStringLiteral("   Результат решения ");
+const QString kCheckCaption = QStringLiteral(" Числа должны быть очень малы. ");
+
+}  // namespace
+
+class CommandsInWindowsTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void anAutofilledSystemSolvesToItsKnownSolution_data() {
+    QTest::addColumn<int>("order");
+    QTest::addColumn<int>("rhsCount");
+    QTest::addColumn<bool>("check");
+    QTest::newRow("1 x 1, checked") << 1 << 1 << true;
+    QTest::newRow("3 x 1, checked") << 3 << 1 << true;
+    QTest::newRow("3 x 2, not checked") << 3 << 2 << false;
+    QTest::newRow("6 x 3, checked") << 6 << 3 << true;
+  }
+
+  void anAutofilledSystemSolvesToItsKnownSolution() {
+    QFETCH(int, order);
+    QFETCH(int, rhsCount);
+    QFETCH(bool, check);
+    MainWindow window;
+    window.dialogs.answerYes = check;
+    window.driver.Perform({"Edit1=" + QString::number(order), "Edit2=" + QString::number(rhsCount),
+                           "Button5", "Button1"});
+
+    QCOMPARE(window.dialogs.results.size(), check ? 2u : 1u);
+    const ScriptedDialogs::Results& solution = window.dialogs.results.front();
+    QCOMPARE(FromUtf8(solution.caption), kSolutionCaption);
+    QCOMPARE(solution.grid.rowLabels, Labels(order));
+    QCOMPARE(solution.grid.columnLabels, Labels(rhsCount));
+    // Column j of the right sides is (n + 1) * j, so every x(i, j) is j.
+    for (const QStringList& row : solution.grid.cells) {
+      for (int j = 0; j < rhsCount; ++j) QCOMPARE(row[j], QString::number(j + 1));
+    }
+    QCOMPARE(window.dialogs.questions.size(), 1u);
+    QCOMPARE(FromUtf8(window.dialogs.questions.front()), QStringLiteral("Проверить решение ? "));
+    if (!check) return;
+
+    const ScriptedDialogs::Results& residuals = window.dialogs.results.back();
+    QCOMPARE(FromUtf8(residuals.caption), kCheckCaption);
+    QCOMPARE(residuals.grid.cells.size(), order);
+    for (const QList<double>& row : Numbers(residuals.grid.cells)) {
+      QCOMPARE(row.size(), rhsCount);
+      for (double residual : row) QVERIFY2(std::fabs(residual) < 1e-15, qPrintable(QString::number(residual)));
+    }
+  }
+
+  void theCommandsReportBadInput_data() {
+    QTest::addColumn<QStringList>("steps");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("order 0") << QStringList{"Edit1=0", "Button1"}
+                             << " Данные не подготовлены. Не могу работать...";
+    QTest::newRow("all zeros")
+        << QStringList{"Button6", "Button1"}
+        << "Кажется, матрица Нулевая. Система не решается.\r\n если Вам действительно нужны "
+           "очень малые числа, свяжитесь с нами \r\n или вынесите малый множитель за знак матрицы";
+    QTest::newRow("empty cell") << QStringList{"Button4", "Button1"} << "неверное число: ";
+    QTest::newRow("decimal comma typed into a cell")
+        << QStringList{"Button5", "StringGrid2(2,0)=1,5", "Button1"} << "неверное число: 1,5";
+    QTest::newRow("digits field")
+        << QStringList{"Button5", "Edit3=x", "Button1"}
+        << "Число цифр после запятой записано неверно ... ";
+    QTest::newRow("writing an empty cell") << QStringList{"Button4", "Button2"}
+                                           << "неверное число: ";
+  }
+
+  void theCommandsReportBadInput() {
+    QFETCH(QStringList, steps);
+    QFETCH(QString, message);
+    MainWindow window;
+    window.driver.Perform(steps);
+    QVERIFY(!window.dialogs.messages.empty());
+    QCOMPARE(FromUtf8(window.dialogs.messages.front()), message);
+    QVERIFY(window.dialogs.results.empty());
+    QVERIFY(window.dialogs.errors.empty());
+  }
+
+  void readingABadFileReportsIt_data() {
+    QTest::addColumn<QByteArray>("contents");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("comma in the header")
+        << QByteArray("3,1\r\n") << "В файле неверно записан порядок системы. Проверьте...";
+    QTest::newRow("order alone") << QByteArray("3\r\n")
+                                 << "В файле неверно записан порядок системы. Проверьте...";
+    QTest::newRow("word after the column count")
+        << QByteArray("3  1 x\r\n")
+        << "В файле неверно записано число столбцов  правой части. Проверьте ...";
+  }
+
+  void readingABadFileReportsIt() {
+    QFETCH(QByteArray, contents);
+    QFETCH(QString, message);
+    QTemporaryDir folder;
+    const QString path = folder.filePath("bad.txt");
+    WriteFile(path, contents);
+    MainWindow window;
+    window.dialogs.openFileName = QFile::encodeName(path).toStdString();
+    window.driver.Click("Button3");
+    QCOMPARE(window.dialogs.messages.size(), 1u);
+    QCOMPARE(FromUtf8(window.dialogs.messages.front()), message);
+    QCOMPARE(window.driver.Text("StaticText1"), QString("bad.txt"));
+  }
+
+  void aFileThatCannotBeOpenedReachesTheErrorBox() {
+    QTemporaryDir folder;
+    MainWindow window;
+    window.dialogs.openFileName = QFile::encodeName(folder.filePath("missing.txt")).toStdString();
+    window.driver.Click("Button3");
+    QCOMPARE(window.dialogs.errors.size(), 1u);
+    const QString error = FromUtf8(window.dialogs.errors.front());
+    QVERIFY2(error.contains("missing.txt") && error.endsWith('.'), qPrintable(error));
+  }
+
+  void aSingularMatrixShowsTheErrorBoxAndTheWindowGoesOn() {
+    MainWindow window;
+    window.driver.Perform({"Edit1=2", "StringGrid1(0,0)=1", "StringGrid1(0,1)=2",
+                           "StringGrid1(1,0)=2", "StringGrid1(1,1)=4", "StringGrid2(0,0)=1",
+                           "StringGrid2(1,0)=1", "Button1"});
+    QCOMPARE(window.dialogs.errors.size(), 1u);
+    const QStringList singular = {WithFinalPeriod(FaultText::kInvalidOperation).c_str(),
+                                  WithFinalPeriod(FaultText::kDivisionByZero).c_str()};
+    QVERIFY2(singular.contains(FromUtf8(window.dialogs.errors.front())),
+             window.dialogs.errors.front().c_str());
+    QVERIFY(window.dialogs.results.empty());
+    QVERIFY(window.dialogs.questions.empty());
+
+    window.driver.Perform({"Button5", "Button1"});
+    QCOMPARE(window.dialogs.results.size(), 1u);
+    QCOMPARE(window.dialogs.errors.size(), 1u);
+  }
+
+  void writingThenReadingAFileRestoresTheFieldsAndCells() {
+    QTemporaryDir folder;
+    const QString path = folder.filePath("system.txt");
+    MainWindow window;
+    window.driver.Perform({"Edit1=3", "Edit2=2", "Button5", "Edit3=3"});
+    const GridTexts coefficients = window.driver.Texts("StringGrid1");
+    const GridTexts rightSides = window.driver.Texts("StringGrid2");
+    window.dialogs.saveFileName = QFile::encodeName(path).toStdString();
+    window.driver.Click("Button2");
+
+    QFile written(path);
+    QVERIFY(written.open(QIODevice::ReadOnly));
+    QCOMPARE(written.readLine(), QByteArray("3  2\r\n"));
+
+    window.driver.Perform({"Button4", "Edit1=5", "Edit2=1"});
+    window.dialogs.openFileName = window.dialogs.saveFileName;
+    window.driver.Click("Button3");
+    QCOMPARE(window.driver.Text("Edit1"), QString("3"));
+    QCOMPARE(window.driver.Text("Edit2"), QString("2"));
+    QCOMPARE(window.driver.Text("StaticText1"), QString("system.txt"));
+    const GridTexts readCoefficients = window.driver.Texts("StringGrid1");
+    const GridTexts readRightSides = window.driver.Texts("StringGrid2");
+    QCOMPARE(Numbers(readCoefficients.cells), Numbers(coefficients.cells));
+    QCOMPARE(Numbers(readRightSides.cells), Numbers(rightSides.cells));
+    // Three digits after the point, as the digits field asked.
+    const QRegularExpression threeDigits(R"(^-?\d+\.\d{3}$)");
+    for (const QStringList& row : readCoefficients.cells + readRightSides.cells) {
+      for (const QString& cell : row) QVERIFY2(threeDigits.match(cell).hasMatch(), qPrintable(cell));
+    }
+    QVERIFY(window.dialogs.messages.empty());
+  }
+};
+
+QTEST_MAIN(CommandsInWindowsTest)
+#include "CommandsInWindowsTest.moc"

@@ -1,0 +1,213 @@
+#include <QDropEvent>
+#include <QFile>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QPushButton>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextBrowser>
+#include <QUrl>
+
+#include "GridModel.h"
+#include "ScriptedDialogs.h"
+#include "Unit1.h"
+#include "WindowDriver.h"
+
+namespace {
+
+struct MainWindow {
+  ProblemState problem;
+  ScriptedDialogs dialogs{problem};
+  TForm1 form{problem, dialogs};
+  WindowDriver driver{form};
+};
+
+QStringList Labels(int count) {
+  QStringList labels;
+  for (int k = 1; k <= count; ++k) labels << QStringLiteral("  %1").arg(k);
+  return labels;
+}
+
+void Show(QWidget& window) {
+  window.show();
+  QApplication::setActiveWindow(&window);
+  QVERIFY(QTest::qWaitForWindowActive(&window));
+}
+
+bool DragIsAccepted(QWidget& window, QMimeData& mime) {
+  QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(&window, &enter);
+  return enter.isAccepted();
+}
+
+}  // namespace
+
+class MainWindowTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void theControlsShowTheWindowStateAtStart() {
+    MainWindow window;
+    const MainWindowState initial;
+    QCOMPARE(window.driver.Text("Edit1"), QString::fromStdString(initial.Edit1.Text()));
+    QCOMPARE(window.driver.Text("Edit2"), QString::fromStdString(initial.Edit2.Text()));
+    QCOMPARE(window.driver.Text("Edit3"), QString::fromStdString(initial.Edit3.Text()));
+    QCOMPARE(window.driver.Text("Label5"), QString::fromStdString(initial.Label5Caption));
+    QCOMPARE(window.driver.Text("StaticText1"),
+             QString::fromStdString(initial.StaticText1Caption));
+  }
+
+  void typingASizeResizesAndRelabelsTheGrids_data() {
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<int>("order");
+    QTest::addColumn<int>("rhsCount");
+    QTest::newRow("order 12") << "Edit1" << "12" << 12 << 1;
+    QTest::newRow("order 1") << "Edit1" << "1" << 1 << 1;
+    QTest::newRow("order 0 leaves the headers") << "Edit1" << "0" << 0 << 1;
+    QTest::newRow("cleared order keeps the sizes") << "Edit1" << "" << 3 << 1;
+    QTest::newRow("invalid order keeps the sizes") << "Edit1" << "3x" << 3 << 1;
+    QTest::newRow("two right sides") << "Edit2" << "2" << 3 << 2;
+    QTest::newRow("no right side") << "Edit2" << "0" << 3 << 0;
+  }
+
+  void typingASizeResizesAndRelabelsTheGrids() {
+    QFETCH(QString, field);
+    QFETCH(QString, typed);
+    QFETCH(int, order);
+    QFETCH(int, rhsCount);
+    MainWindow window;
+    window.driver.Type(field.toLatin1().constData(), typed);
+
+    const GridTexts coefficients = window.driver.Texts("StringGrid1");
+    QCOMPARE(coefficients.rowLabels, Labels(order));
+    QCOMPARE(coefficients.columnLabels, Labels(order));
+    const GridTexts rightSides = window.driver.Texts("StringGrid2");
+    QCOMPARE(rightSides.rowLabels, Labels(order));
+    QCOMPARE(rightSides.columnLabels, Labels(rhsCount));
+  }
+
+  void shrinkingAndGrowingTheOrderShowsTheOldTextsAgain() {
+    MainWindow window;
+    window.driver.Perform({"Edit1=4", "Button5"});
+    const GridTexts before = window.driver.Texts("StringGrid1");
+    window.driver.Type("Edit1", "3");
+    QCOMPARE(window.driver.Texts("StringGrid1").cells.size(), 3);
+    window.driver.Type("Edit1", "4");
+    QCOMPARE(window.driver.Texts("StringGrid1").cells, before.cells);
+  }
+
+  void aHugeOrderIsShownUpToWhatAViewCanMeasure_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<int>("rows");
+    QTest::addColumn<int>("columns");
+    QTest::newRow("a hundred thousand") << "100000" << 100'000 << 100'000;
+    QTest::newRow("beyond what a view measures")
+        << "2000000000" << int{GridModel::kMostRows} << int{GridModel::kMostColumns};
+  }
+
+  void aHugeOrderIsShownUpToWhatAViewCanMeasure() {
+    QFETCH(QString, typed);
+    QFETCH(int, rows);
+    QFETCH(int, columns);
+    MainWindow window;
+    window.driver.Type("Edit1", typed);
+    QTableView& grid = window.driver.Grid("StringGrid1");
+    const QAbstractItemModel& model = *grid.model();
+    QCOMPARE(model.rowCount(), rows);
+    QCOMPARE(model.columnCount(), columns);
+
+    grid.scrollToBottom();
+    const QModelIndex last = model.index(rows - 1, columns - 1);
+    QCOMPARE(model.headerData(rows - 1, Qt::Vertical).toString(), Labels(rows).constLast());
+    window.driver.TypeIntoCell("StringGrid1", rows - 1, columns - 1, "7.5");
+    QCOMPARE(last.data().toString(), QString("7.5"));
+  }
+
+  void theGridsGrowInHeightWithTheWindow() {
+    MainWindow window;
+    Show(window.form);
+    const char* grids[] = {"StringGrid1", "StringGrid2"};
+    QList<QRect> before;
+    for (const char* grid : grids) before << window.driver.Grid(grid).geometry();
+    const QRect exitButton = window.form.findChild<QWidget*>("BitBtn1")->geometry();
+
+    const QSize growth(60, 100);
+    window.form.resize(window.form.size() + growth);
+    for (int i = 0; i < 2; ++i) {
+      QCOMPARE(window.driver.Grid(grids[i]).geometry(),
+               before[i].adjusted(0, 0, 0, growth.height()));
+    }
+    QCOMPARE(window.form.findChild<QWidget*>("BitBtn1")->geometry(), exitButton);
+  }
+
+  void focusStartsInTheOrderFieldAndTabFollowsTheFormsOrder() {
+    MainWindow window;
+    Show(window.form);
+    const QStringList order = {"Edit1",   "Button1", "StringGrid1", "StringGrid2",
+                               "BitBtn1", "Edit2",   "Button2",     "Button3",
+                               "Button4", "Edit3",   "Button5",     "Button6", "Edit1"};
+    QCOMPARE(QApplication::focusWidget()->objectName(), order.first());
+    for (qsizetype i = 1; i < order.size(); ++i) {
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+      QCOMPARE(QApplication::focusWidget()->objectName(), order[i]);
+    }
+  }
+
+  void f1OpensAHelpThatNamesEveryCommand() {
+    MainWindow window;
+    Show(window.form);
+    QTest::keyClick(&window.form, Qt::Key_F1);
+    auto* help = window.form.findChild<QWidget*>("HelpWindow");
+    QVERIFY(help && help->isVisible());
+
+    const QString text = help->findChild<QTextBrowser*>("HelpText")->toPlainText();
+    const QList<QPushButton*> buttons = window.form.findChildren<QPushButton*>(Qt::FindDirectChildrenOnly);
+    QCOMPARE(buttons.size(), 7);
+    for (const QPushButton* button : buttons) QVERIFY2(text.contains(button->text().trimmed()),
+                                                       qPrintable(button->text()));
+  }
+
+  void theExitButtonClosesTheWindowAndItsHelp() {
+    MainWindow window;
+    Show(window.form);
+    QTest::keyClick(&window.form, Qt::Key_F1);
+    window.driver.Click("BitBtn1");
+    QVERIFY(!window.form.isVisible());
+    QVERIFY(!window.form.findChild<QWidget*>("HelpWindow")->isVisible());
+  }
+
+  void droppingADataFileReadsIt() {
+    QTemporaryDir folder;
+    QFile file(folder.filePath("dropped.txt"));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("2  1\r\n 1 2 3\r\n 4 5 6\r\n");
+    file.close();
+    MainWindow window;
+    QMimeData mime;
+    mime.setUrls({QUrl::fromLocalFile(file.fileName())});
+    QVERIFY(DragIsAccepted(window.form, mime));
+
+    QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&window.form, &drop);
+    QCOMPARE(window.driver.Text("Edit1"), QString("2"));
+    QCOMPARE(window.driver.Text("StaticText1"), QString("dropped.txt"));
+    QCOMPARE(window.driver.Texts("StringGrid1").cells,
+             (QList<QStringList>{{"1", "2"}, {"4", "5"}}));
+    QCOMPARE(window.driver.Texts("StringGrid2").cells, (QList<QStringList>{{"3"}, {"6"}}));
+  }
+
+  void dragsOfAnythingButAFileAreRefused() {
+    MainWindow window;
+    QMimeData text;
+    text.setText("3  1");
+    QVERIFY(!DragIsAccepted(window.form, text));
+    QMimeData web;
+    web.setUrls({QUrl("https://example.org/system.txt")});
+    QVERIFY(!DragIsAccepted(window.form, web));
+  }
+};
+
+QTEST_MAIN(MainWindowTest)
+#include "MainWindowTest.moc"

@@ -1,0 +1,232 @@
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDir>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "Fault.h"
+#include "ModalAnswers.h"
+#include "QtDialogs.h"
+#include "QtTranslation.h"
+#include "Unit1.h"
+#include "Unit3.h"
+#include "WindowDriver.h"
+
+namespace {
+
+// The program's windows as app/main.cpp builds them, with the real dialogs.
+struct Program {
+  ProblemState problem;
+  TForm3 form3{problem, "."};
+  QtDialogs dialogs{form3};
+  TForm1 form{problem, dialogs};
+  WindowDriver driver{form};
+  ModalAnswers answers;
+};
+
+struct SeenBox {
+  QString title;
+  QString text;
+  QMessageBox::Icon icon = QMessageBox::NoIcon;
+  QStringList buttons;  // without their '&' marks
+  QString defaultButton;
+};
+
+QString WithoutMnemonic(QString text) { return text.remove('&'); }
+
+SeenBox Look(QMessageBox& box) {
+  SeenBox seen{box.windowTitle(), box.text(), box.icon(), {}, {}};
+  for (QAbstractButton* button : box.buttons()) seen.buttons << WithoutMnemonic(button->text());
+  if (box.defaultButton()) seen.defaultButton = WithoutMnemonic(box.defaultButton()->text());
+  return seen;
+}
+
+// Looks at the message box, then closes it with `close`.
+ModalAnswers::Answer LookAtBox(SeenBox& seen, std::function<void(QMessageBox&)> close) {
+  return [&seen, close](QWidget& modal) {
+    auto* box = qobject_cast<QMessageBox*>(&modal);
+    if (!box) return static_cast<QDialog&>(modal).reject();
+    seen = Look(*box);
+    close(*box);
+  };
+}
+
+std::function<void(QMessageBox&)> Press(QMessageBox::StandardButton which) {
+  return [which](QMessageBox& box) { box.button(which)->click(); };
+}
+
+ModalAnswers::Answer CloseResults(QStringList& captions, QList<QStringList>& cells) {
+  return [&captions, &cells](QWidget& modal) {
+    captions << modal.windowTitle();
+    cells = WindowDriver(modal).Texts("StringGrid1").cells;
+    static_cast<QDialog&>(modal).accept();
+  };
+}
+
+// Runs in the temporary folder, since the file dialogs open in ".".
+class InFolder {
+ public:
+  explicit InFolder(const QString& folder) : previous_(QDir::currentPath()) {
+    QDir::setCurrent(folder);
+  }
+  ~InFolder() { QDir::setCurrent(previous_); }
+
+ private:
+  QString previous_;
+};
+
+const QString kSolutionCaption = QStringLiteral("   Результат решения ");
+const QString kCheckCaption = QStringLiteral(" Числа должны быть очень малы. ");
+
+}  // namespace
+
+class QtDialogsTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void initTestCase() { QVERIFY(InstallQtRussianTranslation(*QCoreApplication::instance())); }
+
+  void theSolutionShowsModallyAndTheQuestionOffersTheCheck_data() {
+    QTest::addColumn<QString>("answer");
+    QTest::addColumn<QStringList>("captions");
+    QTest::newRow("yes") << "Да" << QStringList{kSolutionCaption, kCheckCaption};
+    QTest::newRow("no") << "Нет" << QStringList{kSolutionCaption};
+    QTest::newRow("enter takes the default") << "" << QStringList{kSolutionCaption, kCheckCaption};
+  }
+
+  void theSolutionShowsModallyAndTheQuestionOffersTheCheck() {
+    QFETCH(QString, answer);
+    QFETCH(QStringList, captions);
+    Program program;
+    QStringList seenCaptions;
+    QList<QStringList> cells;
+    SeenBox question;
+    program.answers.Expect(CloseResults(seenCaptions, cells));
+    program.answers.Expect(LookAtBox(question, [answer](QMessageBox& box) {
+      if (answer.isEmpty()) {
+        QTest::keyClick(&box, Qt::Key_Return);
+        return;
+      }
+      for (QAbstractButton* button : box.buttons()) {
+        if (WithoutMnemonic(button->text()) == answer) button->click();
+      }
+    }));
+    if (captions.size() > 1) program.answers.Expect(CloseResults(seenCaptions, cells));
+    program.driver.Perform({"Button5", "Button1"});
+
+    QCOMPARE(program.answers.Unanswered(), 0);
+    QCOMPARE(program.answers.Unexpected(), 0);
+    QCOMPARE(seenCaptions, captions);
+    QCOMPARE(question.title, QString("slau"));
+    QCOMPARE(question.text, QString("Проверить решение ? "));
+    QCOMPARE(question.icon, QMessageBox::Question);
+    QCOMPARE(question.buttons.size(), 2);
+    QVERIFY(question.buttons.contains("Да") && question.buttons.contains("Нет"));
+    QCOMPARE(question.defaultButton, QString("Да"));
+  }
+
+  void aMessageShowsInABoxTitledSlau() {
+    Program program;
+    SeenBox message;
+    program.answers.Expect(LookAtBox(message, Press(QMessageBox::Ok)));
+    program.driver.Perform({"Edit1=0", "Button1"});
+    QCOMPARE(program.answers.Unanswered(), 0);
+    QCOMPARE(message.title, QString("slau"));
+    QCOMPARE(message.text, QString(" Данные не подготовлены. Не могу работать..."));
+    QCOMPARE(message.icon, QMessageBox::NoIcon);
+  }
+
+  void aSingularMatrixShowsTheStopBox() {
+    Program program;
+    SeenBox error;
+    program.answers.Expect(LookAtBox(error, Press(QMessageBox::Ok)));
+    program.driver.Perform({"Edit1=2", "StringGrid1(0,0)=1", "StringGrid1(0,1)=2",
+                            "StringGrid1(1,0)=2", "StringGrid1(1,1)=4", "StringGrid2(0,0)=1",
+                            "StringGrid2(1,0)=1", "Button1"});
+    QCOMPARE(program.answers.Unanswered(), 0);
+    QCOMPARE(program.answers.Unexpected(), 0);
+    QCOMPARE(error.title, QString("slau"));
+    QCOMPARE(error.icon, QMessageBox::Critical);
+    const QStringList singular = {WithFinalPeriod(FaultText::kInvalidOperation).c_str(),
+                                  WithFinalPeriod(FaultText::kDivisionByZero).c_str()};
+    QVERIFY2(singular.contains(error.text), qPrintable(error.text));
+  }
+
+  void theFileDialogsOpenWithTheirTitleFilterAndFolder_data() {
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("filter");
+    QTest::addColumn<bool>("save");
+    QTest::newRow("write") << "Button2" << "Укажи имя файла для записи."
+                           << "Исходные данные (*.txt)" << true;
+    // The reading filter's name ends in a space, but Qt shows every filter
+    // with its spaces simplified.
+    QTest::newRow("read") << "Button3" << "Укажи имя файла, который нужно открыть."
+                          << "Исходные данные (*.txt)" << false;
+  }
+
+  void theFileDialogsOpenWithTheirTitleFilterAndFolder() {
+    QFETCH(QString, button);
+    QFETCH(QString, title);
+    QFETCH(QString, filter);
+    QFETCH(bool, save);
+    QTemporaryDir folder;
+    const InFolder inFolder(folder.path());
+    Program program;
+    QString seenTitle;
+    QStringList filters;
+    QString directory, suffix;
+    bool saving = false, asksBeforeReplacing = true;
+    program.answers.Expect([&](QWidget& modal) {
+      auto* fileDialog = qobject_cast<QFileDialog*>(&modal);
+      if (!fileDialog) return static_cast<QDialog&>(modal).reject();
+      QFileDialog& dialog = *fileDialog;
+      seenTitle = dialog.windowTitle();
+      filters = dialog.nameFilters();
+      directory = dialog.directory().absolutePath();
+      suffix = dialog.defaultSuffix();
+      saving = dialog.acceptMode() == QFileDialog::AcceptSave;
+      asksBeforeReplacing = !dialog.testOption(QFileDialog::DontConfirmOverwrite);
+      dialog.reject();
+    });
+    program.driver.Perform({"Button5", button});
+
+    QCOMPARE(program.answers.Unanswered(), 0);
+    QCOMPARE(seenTitle, title);
+    QCOMPARE(filters, QStringList{filter});
+    QCOMPARE(directory, QDir(folder.path()).absolutePath());
+    QCOMPARE(suffix, QString());
+    QCOMPARE(saving, save);
+    if (save) QVERIFY(!asksBeforeReplacing);
+    QVERIFY(QDir(folder.path()).isEmpty());
+  }
+
+  void aNameTypedIntoTheFileDialogsIsWrittenAndReadBack() {
+    QTemporaryDir folder;
+    const InFolder inFolder(folder.path());
+    Program program;
+    const auto typeName = [](QWidget& modal) {
+      if (auto* name = modal.findChild<QLineEdit*>("fileNameEdit")) {
+        name->clear();
+        QTest::keyClicks(name, "typed.txt");
+      }
+      static_cast<QDialog&>(modal).accept();  // QFileDialog hides its accept
+    };
+    program.answers.Expect(typeName);
+    program.driver.Perform({"Edit1=2", "Button5", "Button2"});
+    QVERIFY(QFile::exists(QDir(folder.path()).filePath("typed.txt")));
+
+    program.answers.Expect(typeName);
+    program.driver.Perform({"Edit1=4", "Button3"});
+    QCOMPARE(program.answers.Unanswered(), 0);
+    QCOMPARE(program.driver.Text("Edit1"), QString("2"));
+    QCOMPARE(program.driver.Text("StaticText1"), QString("typed.txt"));
+  }
+};
+
+QTEST_MAIN(QtDialogsTest)
+#include "QtDialogsTest.moc"

@@ -1,0 +1,132 @@
+// Takes the README's pictures of slau's windows: builds the program's windows
+// as app/main.cpp does, autofills the system, solves it, and saves the main
+// window and the results window as PNG files. With --every-window it also
+// saves the check, the boxes, the file dialogs and the help, to look at each
+// of them. It needs a display; scripts/screenshots.sh runs it under Xvfb.
+//
+//   slau-screenshots <folder> [--every-window]
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDir>
+#include <QDropEvent>
+#include <QKeyEvent>
+#include <QMessageBox>
+#include <QMimeData>
+#include <QTimer>
+#include <QUrl>
+#include <cstdio>
+
+#include "ModalAnswers.h"
+#include "QtDialogs.h"
+#include "QtTranslation.h"
+#include "Unit1.h"
+#include "Unit2.h"
+#include "Unit3.h"
+#include "WindowDriver.h"
+
+namespace {
+
+class Pictures {
+ public:
+  Pictures(const QDir& folder, TForm1& form) : folder_(folder), form_(form), driver_(form) {}
+
+  void TakeMain() {
+    driver_.Click("Button5");
+    Save(form_, "main-window.png");
+    answers_.Expect(SaveThen("results-window.png", Accept));
+    answers_.Expect(Press(QMessageBox::No));
+    driver_.Click("Button1");
+  }
+
+  void TakeEveryOther() {
+    answers_.Expect(Accept);
+    answers_.Expect(SaveThen("question-box.png", Press(QMessageBox::Yes)));
+    answers_.Expect(SaveThen("check-window.png", Accept));
+    driver_.Click("Button1");
+    answers_.Expect(SaveThen("save-dialog.png", Reject));
+    driver_.Click("Button2");
+    answers_.Expect(SaveThen("open-dialog.png", Reject));
+    driver_.Click("Button3");
+    answers_.Expect(SaveThen("error-box.png", Press(QMessageBox::Ok)));
+    DropFile(folder_.filePath("no-such-folder/no-such-file.txt"));
+    driver_.Click("Button4");
+    answers_.Expect(SaveThen("message-box.png", Press(QMessageBox::Ok)));
+    driver_.Click("Button1");
+    Save(form_, "main-window-new.png");
+    QKeyEvent f1(QEvent::KeyPress, Qt::Key_F1, Qt::NoModifier);
+    QApplication::sendEvent(&form_, &f1);
+    QTimer::singleShot(300, [this] { Save(*form_.findChild<QWidget*>("HelpWindow"), "help-window.png"); });
+  }
+
+  bool AllTaken() const { return answers_.Unanswered() == 0 && answers_.Unexpected() == 0; }
+
+ private:
+  void Save(QWidget& window, const QString& name) const {
+    const QString path = folder_.filePath(name);
+    if (!window.grab().save(path)) std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
+  }
+
+  ModalAnswers::Answer SaveThen(const QString& name, ModalAnswers::Answer close) const {
+    return [this, name, close](QWidget& modal) {
+      Save(modal, name);
+      close(modal);
+    };
+  }
+
+  static void Accept(QWidget& modal) { static_cast<QDialog&>(modal).accept(); }
+  static void Reject(QWidget& modal) { static_cast<QDialog&>(modal).reject(); }
+  static ModalAnswers::Answer Press(QMessageBox::StandardButton which) {
+    return [which](QWidget& modal) { static_cast<QMessageBox&>(modal).button(which)->click(); };
+  }
+
+  void DropFile(const QString& path) {
+    QMimeData mime;
+    mime.setUrls({QUrl::fromLocalFile(path)});
+    QDropEvent drop(QPointF(form_.width() / 2.0, form_.height() / 2.0), Qt::CopyAction, &mime,
+                    Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&form_, &drop);
+  }
+
+  QDir folder_;
+  TForm1& form_;
+  WindowDriver driver_;
+  ModalAnswers answers_{150};
+};
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+  QApplication application(argc, argv);
+  QApplication::setApplicationName(QStringLiteral("slau"));
+  InstallQtRussianTranslation(application);
+  const QStringList arguments = QApplication::arguments();
+  if (arguments.size() < 2) {
+    std::fprintf(stderr, "usage: slau-screenshots <folder> [--every-window]\n");
+    return 2;
+  }
+  const bool everyWindow = arguments.contains(QStringLiteral("--every-window"));
+
+  ProblemState problem;
+  TForm3 form3(problem);
+  QtDialogs dialogs(form3);
+  TForm1 form1(problem, dialogs);
+  form1.show();
+
+  Pictures pictures(QDir(arguments.at(1)), form1);
+  int status = 0;
+  QTimer::singleShot(500, [&] {
+    pictures.TakeMain();
+    if (everyWindow) pictures.TakeEveryOther();
+    QTimer::singleShot(1000, [&] {
+      if (!pictures.AllTaken()) {
+        std::fprintf(stderr, "a window did not open as expected\n");
+        status = 1;
+      }
+      QApplication::quit();
+    });
+  });
+  QApplication::exec();
+  FreeArrays(problem);
+  return status;
+}

@@ -1,0 +1,71 @@
+#include "WindowDriver.h"
+
+#include <QAbstractButton>
+#include <QCoreApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRegularExpression>
+#include <QTableView>
+#include <QTest>
+#include <stdexcept>
+
+template <typename Widget>
+Widget& WindowDriver::Child(const char* name) const {
+  auto* widget = window_.findChild<Widget*>(QString::fromLatin1(name));
+  if (!widget) throw std::logic_error(std::string("no control ") + name);
+  return *widget;
+}
+
+void WindowDriver::Type(const char* field, const QString& text) const {
+  auto& edit = Child<QLineEdit>(field);
+  edit.selectAll();
+  if (text.isEmpty()) {
+    QTest::keyClick(&edit, Qt::Key_Backspace);
+  } else {
+    QTest::keyClicks(&edit, text);
+  }
+}
+
+void WindowDriver::Click(const char* button) const {
+  QTest::mouseClick(&Child<QAbstractButton>(button), Qt::LeftButton);
+}
+
+void WindowDriver::TypeIntoCell(const char* grid, int row, int column, const QString& text) const {
+  QTableView& view = Grid(grid);
+  const QModelIndex cell = view.model()->index(row, column);
+  view.setCurrentIndex(cell);
+  view.edit(cell);
+  auto* editor = view.viewport()->findChild<QLineEdit*>();
+  if (!editor) throw std::logic_error("the cell opened no editor");
+  editor->selectAll();
+  QTest::keyClicks(editor, text);
+  QTest::keyClick(editor, Qt::Key_Return);
+  // The delegate commits the editor's text from a queued call, and the
+  // closed editor goes later still: both must be done before the next cell.
+  QCoreApplication::processEvents();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+void WindowDriver::Perform(const QStringList& steps) const {
+  static const QRegularExpression cellStep(R"(^(\w+)\((\d+),(\d+)\)=(.*)$)");
+  static const QRegularExpression fieldStep(R"(^(\w+)=(.*)$)");
+  for (const QString& step : steps) {
+    if (const auto cell = cellStep.match(step); cell.hasMatch()) {
+      TypeIntoCell(cell.captured(1).toLatin1().constData(), cell.captured(2).toInt(),
+                   cell.captured(3).toInt(), cell.captured(4));
+    } else if (const auto field = fieldStep.match(step); field.hasMatch()) {
+      Type(field.captured(1).toLatin1().constData(), field.captured(2));
+    } else {
+      Click(step.toLatin1().constData());
+    }
+  }
+}
+
+QTableView& WindowDriver::Grid(const char* name) const { return Child<QTableView>(name); }
+
+GridTexts WindowDriver::Texts(const char* grid) const { return ReadGrid(*Grid(grid).model()); }
+
+QString WindowDriver::Text(const char* control) const {
+  if (auto* edit = window_.findChild<QLineEdit*>(QString::fromLatin1(control))) return edit->text();
+  return Child<QLabel>(control).text();
+}

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QRect>
+#include <QSize>
+
+class QWidget;
+
+// The forms are laid out in pixels at 96 dpi; on a screen of another logical
+// DPI every place and size is multiplied by DPI / 96, as the fonts' point
+// sizes are.
+double DesignScale(const QWidget& widget);
+int Scaled(int designPixels, double scale);
+QSize Scaled(QSize designSize, double scale);
+QRect Scaled(QRect designRect, double scale);
+
+// The size of the inside of a window whose outer size, with the 4-pixel
+// borders and the 19-pixel title bar of the desktop the forms were drawn on,
+// is `outer`. Qt sizes the inside; the frame is the window manager's.
+QSize ClientSizeOfOuter(QSize outer);
+
+// Moves a top-level window to the middle of its screen's free area.
+void CentreOnScreen(QWidget& window);

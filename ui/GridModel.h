@@ -1,0 +1,63 @@
+#pragma once
+
+#include <QAbstractTableModel>
+#include <QItemSelection>
+#include <QRect>
+#include <QString>
+#include <cstdint>
+#include <optional>
+#include <string>
+
+// A grid of text cells as a Qt table model. The grid's row 0 and column 0 are
+// its header cells and reach the view as header data; model row r, column c
+// is the grid's data cell (c + 1, r + 1). Cells are read when the view asks,
+// so a grid of a million rows costs what the screen shows.
+//
+// Qt measures a view's extent in int pixels and its headers keep a few bytes
+// for every row and column, so the model offers at most a million of each:
+// even at fifty times the designed sizes that stays inside an int, and no
+// one scrolls further. Cells beyond stay in the grid, unseen.
+class GridModel : public QAbstractTableModel {
+  Q_OBJECT
+
+ public:
+  static constexpr std::int64_t kMostRows = 1'000'000;
+  static constexpr std::int64_t kMostColumns = 1'000'000;
+  // Copy and Delete refuse a selection of more cells than this.
+  static constexpr std::int64_t kMostCellsAtOnce = 10'000'000;
+
+  using QAbstractTableModel::QAbstractTableModel;
+
+  int rowCount(const QModelIndex& parent = {}) const override;
+  int columnCount(const QModelIndex& parent = {}) const override;
+  QVariant data(const QModelIndex& index, int role) const override;
+  QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+
+  // Shows the grid as it is now: its sizes, header labels and texts. Rows
+  // and columns are inserted or removed rather than the model reset, so the
+  // view keeps its scroll position, current cell and selection.
+  void Refresh();
+
+  // The texts of the selection's bounding block, tab-separated, rows on
+  // lines; nothing for a block of more than kMostCellsAtOnce cells.
+  std::optional<QString> CopiedText(const QItemSelection& selection) const;
+
+ protected:
+  // The grid's sizes, header cells included, and the text of cell (column, row).
+  virtual std::int64_t GridRowCount() const = 0;
+  virtual std::int64_t GridColCount() const = 0;
+  virtual std::string GridCell(std::int64_t column, std::int64_t row) const = 0;
+
+  // Tells the views that every cell may have changed.
+  void AllCellsChanged();
+
+  // The bounding block of a selection, in model rows and columns.
+  static QRect BoundingBlock(const QItemSelection& selection);
+
+ private:
+  void ShowRowCount(int rows);
+  void ShowColumnCount(int columns);
+
+  int shownRows_ = 0;
+  int shownColumns_ = 0;
+};

@@ -1,0 +1,23 @@
+#pragma once
+
+#include "Dialogs.h"
+
+class TForm3;
+
+// The commands' dialogs shown with Qt: message boxes titled with the
+// application's name "slau", Qt's own file dialogs, and the results window.
+// Each box is modal and returns when the user has answered.
+class QtDialogs : public Dialogs {
+ public:
+  explicit QtDialogs(TForm3& results);
+
+  void ShowMessage(const std::string& text) override;
+  bool AskYesNo(const std::string& text) override;
+  std::optional<std::string> AskSaveFileName(const FileDialogOptions& options) override;
+  std::optional<std::string> AskOpenFileName(const FileDialogOptions& options) override;
+  void ShowResults(const std::string& caption) override;
+  void ShowError(const std::string& text) override;
+
+ private:
+  TForm3& results_;
+};

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QString>
+
+#include "GridModel.h"
+#include "ResultsTable.h"
+
+// The results window's read-only grid over ResultsTable, its numbers written
+// with the given decimal separator (the user's locale's).
+class ResultsModel : public GridModel {
+  Q_OBJECT
+
+ public:
+  ResultsModel(const ResultsTable& table, const QString& decimalSeparator,
+               QObject* parent = nullptr);
+
+ protected:
+  std::int64_t GridRowCount() const override;
+  std::int64_t GridColCount() const override;
+  std::string GridCell(std::int64_t column, std::int64_t row) const override;
+
+ private:
+  const ResultsTable& table_;
+  std::string separator_;
+};

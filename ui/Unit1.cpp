@@ -1,0 +1,243 @@
+#include "Unit1.h"
+
+#include <QCloseEvent>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QPushButton>
+#include <QShortcut>
+#include <QSignalBlocker>
+#include <QStyle>
+#include <optional>
+
+#include "AnchorLayout.h"
+#include "FormFonts.h"
+#include "FormGeometry.h"
+#include "GridView.h"
+#include "HelpWindow.h"
+#include "TopLevelHandler.h"
+
+namespace {
+
+const QColor kAqua(0x00, 0xFF, 0xFF);
+const QColor kNavy(0x00, 0x00, 0x80);
+const QSize kOuterSize(747, 294);
+
+enum LabelLook : unsigned {
+  kPlain = 0,
+  kNavyCaption = 1 << 0,  // navy, 10 pt
+  kUnderlined = 1 << 1,
+  kBold = 1 << 2,
+  kWrapped = 1 << 3,
+};
+
+void SetTextColour(QWidget& widget, const QColor& colour) {
+  QPalette colours = widget.palette();
+  colours.setColor(QPalette::WindowText, colour);
+  widget.setPalette(colours);
+}
+
+QLabel* NewLabel(QWidget* form, const char* name, const QString& text, unsigned look) {
+  auto* label = new QLabel(text, form);
+  label->setObjectName(name);
+  label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  label->setWordWrap(look & kWrapped);
+  if (look & kNavyCaption) {
+    QFont font = CaptionFont();
+    font.setUnderline(look & kUnderlined);
+    font.setBold(look & kBold);
+    label->setFont(font);
+    SetTextColour(*label, kNavy);
+  }
+  return label;
+}
+
+QLineEdit* NewField(QWidget* form, const char* name) {
+  auto* field = new QLineEdit(form);
+  field->setObjectName(name);
+  QPalette colours = field->palette();
+  colours.setColor(QPalette::Base, kAqua);
+  field->setPalette(colours);
+  return field;
+}
+
+QPushButton* NewButton(QWidget* form, const char* name, const QString& text,
+                       const QIcon& glyph = {}) {
+  auto* button = new QPushButton(glyph, text, form);
+  button->setObjectName(name);
+  return button;
+}
+
+GridView* NewGrid(QWidget* form, const char* name, GridModel* model) {
+  auto* grid = new GridView(model, form);
+  grid->setObjectName(name);
+  return grid;
+}
+
+// Sets a field to its text in the state without running its change handler
+// a second time: only typing feeds back into the state.
+void ShowFieldText(QLineEdit& widget, const TextField& field) {
+  const QString text = QString::fromStdString(field.Text());
+  if (widget.text() == text) return;
+  const QSignalBlocker blocker(widget);
+  widget.setText(text);
+}
+
+std::optional<QString> DroppedFile(const QMimeData& mime) {
+  const QList<QUrl> urls = mime.urls();
+  if (urls.isEmpty() || !urls.constFirst().isLocalFile()) return std::nullopt;
+  return urls.constFirst().toLocalFile();
+}
+
+}  // namespace
+
+TForm1::TForm1(ProblemState& problem, Dialogs& dialogs, QWidget* parent)
+    : QWidget(parent),
+      dialogs_(dialogs),
+      commands_(problem, dialogs),
+      grid1Model_(commands_.Window().StringGrid1),
+      grid2Model_(commands_.Window().StringGrid2) {
+  setObjectName("Form1");
+  setWindowTitle(
+      QStringLiteral("   Решение систем линейных алгебраических уравнений ( Справка - клавиша F1 )"));
+  setFont(FormFont());
+  setAcceptDrops(true);
+  CreateControls();
+  PlaceControls();
+  BindControls();
+  Run([this] { commands_.FormCreate(); });
+  CentreOnScreen(*this);
+  Edit1->setFocus();
+}
+
+void TForm1::CreateControls() {
+  Label1 = NewLabel(this, "Label1", QStringLiteral("Задайте порядок системы уравнений"),
+                    kNavyCaption);
+  Edit1 = NewField(this, "Edit1");
+  Label2 = NewLabel(this, "Label2", QStringLiteral("Число столбцов правой части  "), kNavyCaption);
+  Edit2 = NewField(this, "Edit2");
+  Label3 = NewLabel(this, "Label3",
+                    QStringLiteral("Впишите в эту таблицу  матрицу  А  системы  А * Х  =  В"),
+                    kNavyCaption | kUnderlined | kWrapped);
+  Label4 = NewLabel(
+      this, "Label4",
+      QStringLiteral("В эту таблицу впишите  столбец правой части В   ( или несколько столбцов) "),
+      kNavyCaption | kUnderlined | kWrapped);
+  Label5 = NewLabel(this, "Label5", {}, kNavyCaption | kBold | kWrapped);
+  StringGrid1 = NewGrid(this, "StringGrid1", &grid1Model_);
+  StringGrid2 = NewGrid(this, "StringGrid2", &grid2Model_);
+  StaticText1 = NewLabel(this, "StaticText1", {}, kPlain);
+  StaticText1->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+  Button3 = NewButton(this, "Button3", QStringLiteral("Прочесть из файла"));
+  Label6 = NewLabel(this, "Label6", QStringLiteral("Знаков после запятой ( в файле )"), kWrapped);
+  Edit3 = NewField(this, "Edit3");
+  Button2 = NewButton(this, "Button2", QStringLiteral("Записать в файл"));
+  Button1 = NewButton(this, "Button1", QStringLiteral("Решить систему "));
+  Button4 = NewButton(this, "Button4", QStringLiteral("Новая"));
+  Button5 = NewButton(this, "Button5", QStringLiteral("Автозаполнение"));
+  Button6 = NewButton(this, "Button6", QStringLiteral("Автообнуление"));
+  BitBtn1 = NewButton(this, "BitBtn1", QStringLiteral("Выход"),
+                      style()->standardIcon(QStyle::SP_DialogCloseButton));
+  help_ = new HelpWindow(this);
+}
+
+void TForm1::PlaceControls() {
+  auto* layout = new AnchorLayout(ClientSizeOfOuter(kOuterSize), DesignScale(*this), this);
+  const Qt::Edges growDown = Qt::LeftEdge | Qt::TopEdge | Qt::BottomEdge;
+  layout->AddWidget(Label1, {40, 2, 246, 16});
+  layout->AddWidget(Edit1, {296, 0, 41, 21});
+  layout->AddWidget(Label2, {40, 24, 203, 16});
+  layout->AddWidget(Edit2, {296, 22, 41, 21});
+  layout->AddWidget(Label3, {8, 48, 361, 25});
+  layout->AddWidget(Label4, {384, 0, 225, 49});
+  layout->AddWidget(Label5, {381, 56, 212, 17});
+  layout->AddWidget(StringGrid1, {8, 72, 361, 190}, growDown);
+  layout->AddWidget(StringGrid2, {376, 72, 241, 190}, growDown);
+  layout->AddWidget(StaticText1, {624, 8, 113, 17});
+  layout->AddWidget(Button3, {624, 32, 113, 25});
+  layout->AddWidget(Label6, {632, 64, 97, 33});
+  layout->AddWidget(Edit3, {656, 96, 33, 21});
+  layout->AddWidget(Button2, {624, 120, 113, 25});
+  layout->AddWidget(Button1, {624, 144, 113, 25});
+  layout->AddWidget(Button4, {624, 168, 113, 25});
+  layout->AddWidget(Button5, {624, 192, 113, 25});
+  layout->AddWidget(Button6, {624, 216, 113, 25});
+  layout->AddWidget(BitBtn1, {624, 240, 113, 25});
+  resize(layout->sizeHint());
+
+  QWidget* const focusOrder[] = {Edit1,   Button1, StringGrid1, StringGrid2, BitBtn1, Edit2,
+                                 Button2, Button3, Button4,     Edit3,       Button5, Button6};
+  for (std::size_t i = 1; i < std::size(focusOrder); ++i) {
+    setTabOrder(focusOrder[i - 1], focusOrder[i]);
+  }
+}
+
+void TForm1::BindControls() {
+  BindField(Edit1, &MainWindowState::Edit1);
+  BindField(Edit2, &MainWindowState::Edit2);
+  BindField(Edit3, &MainWindowState::Edit3);
+  BindButton(Button1, &MainWindowCommands::Button1Click);
+  BindButton(Button2, &MainWindowCommands::Button2Click);
+  BindButton(Button3, &MainWindowCommands::Button3Click);
+  BindButton(Button4, &MainWindowCommands::Button4Click);
+  BindButton(Button5, &MainWindowCommands::Button5Click);
+  BindButton(Button6, &MainWindowCommands::Button6Click);
+  connect(BitBtn1, &QPushButton::clicked, this, &QWidget::close);
+  connect(new QShortcut(QKeySequence(Qt::Key_F1), this), &QShortcut::activated, this,
+          &TForm1::ShowHelp);
+}
+
+void TForm1::BindField(QLineEdit* widget, TextField MainWindowState::*field) {
+  connect(widget, &QLineEdit::textEdited, this, [this, field](const QString& text) {
+    Run([this, field, &text] { (commands_.Window().*field).SetText(text.toStdString()); });
+  });
+}
+
+void TForm1::BindButton(QPushButton* button, void (MainWindowCommands::*handler)()) {
+  connect(button, &QPushButton::clicked, this, [this, handler] { Run([this, handler] {
+            (commands_.*handler)();
+          }); });
+}
+
+void TForm1::Run(const std::function<void()>& command) {
+  RunCommand(dialogs_, command);
+  Refresh();
+}
+
+void TForm1::Refresh() {
+  const MainWindowState& state = commands_.Window();
+  ShowFieldText(*Edit1, state.Edit1);
+  ShowFieldText(*Edit2, state.Edit2);
+  ShowFieldText(*Edit3, state.Edit3);
+  Label5->setText(QString::fromStdString(state.Label5Caption));
+  SetTextColour(*Label5, QColor::fromRgb(state.Label5Colour));
+  StaticText1->setText(QString::fromStdString(state.StaticText1Caption));
+  grid1Model_.Refresh();
+  grid2Model_.Refresh();
+}
+
+void TForm1::ShowHelp() {
+  help_->show();
+  help_->raise();
+  help_->activateWindow();
+}
+
+void TForm1::dragEnterEvent(QDragEnterEvent* event) {
+  if (DroppedFile(*event->mimeData())) event->acceptProposedAction();
+}
+
+void TForm1::dropEvent(QDropEvent* event) {
+  const std::optional<QString> path = DroppedFile(*event->mimeData());
+  if (!path) return;
+  event->acceptProposedAction();
+  const std::string fileName = QFile::encodeName(*path).toStdString();
+  Run([this, &fileName] { commands_.ReadDataFile(fileName); });
+}
+
+void TForm1::closeEvent(QCloseEvent* event) {
+  help_->close();
+  QWidget::closeEvent(event);
+}

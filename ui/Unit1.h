@@ -1,0 +1,81 @@
+#pragma once
+
+// The windows of slau and how a command flows through them.
+//
+//   TForm1 (here)        the main window Form1: the controls of the form, each
+//                        bound to its text in MainWindowState.
+//   MainWindowCommands   the handlers of Form1 without Qt (FormCreate,
+//                        Edit1Change, Button1Click, ...); TForm1 only calls them.
+//   TextGridModel        StringGrid1 and StringGrid2 as Qt models over their
+//                        TextGrid cell stores; GridView shows them.
+//   TForm3 (Unit3.h)     the results window Form3 over ResultsTable.
+//   QtDialogs            the Dialogs the commands ask through: message boxes,
+//                        file dialogs and the modal results window.
+//
+// A click, a typed field or a dropped file runs its handler through Run():
+// RunCommand shows the error box for a fault that ends the command, then
+// Refresh() shows the state's texts, sizes and cells in the widgets again.
+
+#include <QWidget>
+#include <functional>
+
+#include "Dialogs.h"
+#include "MainWindowCommands.h"
+#include "TextGridModel.h"
+#include "Unit2.h"
+
+class GridView;
+class HelpWindow;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+class TForm1 : public QWidget {
+  Q_OBJECT
+
+ public:
+  // Runs FormCreate.
+  TForm1(ProblemState& problem, Dialogs& dialogs, QWidget* parent = nullptr);
+
+ protected:
+  void dragEnterEvent(QDragEnterEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+
+ private:
+  void CreateControls();
+  void PlaceControls();
+  void BindControls();
+  void BindField(QLineEdit* widget, TextField MainWindowState::*field);
+  void BindButton(QPushButton* button, void (MainWindowCommands::*handler)());
+
+  void Run(const std::function<void()>& command);
+  void Refresh();
+  void ShowHelp();
+
+  Dialogs& dialogs_;
+  MainWindowCommands commands_;
+  TextGridModel grid1Model_;
+  TextGridModel grid2Model_;
+  HelpWindow* help_ = nullptr;
+
+  QLabel* Label1;
+  QLineEdit* Edit1;
+  QLabel* Label2;
+  QLineEdit* Edit2;
+  QLabel* Label3;
+  QLabel* Label4;
+  QLabel* Label5;
+  GridView* StringGrid1;
+  GridView* StringGrid2;
+  QLabel* StaticText1;
+  QPushButton* Button3;
+  QLabel* Label6;
+  QLineEdit* Edit3;
+  QPushButton* Button2;
+  QPushButton* Button1;
+  QPushButton* Button4;
+  QPushButton* Button5;
+  QPushButton* Button6;
+  QPushButton* BitBtn1;
+};

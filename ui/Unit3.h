@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QDialog>
+#include <QLocale>
+#include <QString>
+
+#include "ResultsModel.h"
+#include "ResultsTable.h"
+#include "Unit2.h"
+
+class GridView;
+class QPushButton;
+
+// The results window Form3: a read-only grid of the matrix Shown and an OK
+// button. Each time it is shown, FormActivate takes the sizes from the
+// problem state and the grid shows the numbers in FormatGeneral with the
+// user's decimal separator.
+class TForm3 : public QDialog {
+  Q_OBJECT
+
+ public:
+  explicit TForm3(const ProblemState& problem,
+                  const QString& decimalSeparator = QLocale::system().decimalPoint(),
+                  QWidget* parent = nullptr);
+
+  // Shows the window modally with this caption; returns when it closes.
+  void ShowModal(const QString& caption);
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+
+ private:
+  void FormActivate();
+
+  ResultsTable results_;
+  ResultsModel model_;
+  GridView* StringGrid1;
+  QPushButton* BitBtn1;
+};
