@@ -249,4 +249,16 @@ TEST_F(SolveCommandTest, CheckUsesTheTypedSystemNotTheEliminatedOne) {
       dialogs.Snapshots()[1], 2, 1, [](auto, auto) { return 0; }, 1e-17L);
 }
 
+TEST_F(SolveCommandTest, CheckEndsAfterAFailedConversion) {
+  commands.Button5Click();
+  dialogs.answers = {false};
+  commands.Button1Click();
+  const std::vector<long double> shown(problem.Shown.Data(), problem.Shown.Data() + 3);
+  window.StringGrid1.SetCell(1, 1, "x");
+  commands.CheckSolution();
+  EXPECT_EQ(dialogs.Events().back(), (ScriptedDialogs::Event{Kind::Message, "неверное число: x"}));
+  EXPECT_EQ(dialogs.Snapshots().size(), 1u) << "no residual window";
+  EXPECT_EQ(std::vector<long double>(problem.Shown.Data(), problem.Shown.Data() + 3), shown);
+}
+
 }  // namespace
