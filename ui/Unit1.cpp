@@ -109,6 +109,7 @@ TForm1::TForm1(ProblemState& problem, Dialogs& dialogs, QWidget* parent)
   PlaceControls();
   BindControls();
   Run([this] { commands_.FormCreate(); });
+  FitCaptions();
   CentreOnScreen(*this);
   Edit1->setFocus();
 }
@@ -173,6 +174,11 @@ void TForm1::PlaceControls() {
   for (std::size_t i = 1; i < std::size(focusOrder); ++i) {
     setTabOrder(focusOrder[i - 1], focusOrder[i]);
   }
+}
+
+void TForm1::FitCaptions() {
+  layout()->activate();
+  for (QLabel* label : findChildren<QLabel*>(Qt::FindDirectChildrenOnly)) NarrowToFit(*label);
 }
 
 void TForm1::BindControls() {

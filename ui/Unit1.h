@@ -46,6 +46,8 @@ class TForm1 : public QWidget {
   void CreateControls();
   void PlaceControls();
   void BindControls();
+  // The captions were fitted to another font; see NarrowToFit.
+  void FitCaptions();
   void BindField(QLineEdit* widget, TextField MainWindowState::*field);
   void BindButton(QPushButton* button, void (MainWindowCommands::*handler)());
 

@@ -9,12 +9,11 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
-#include <QDropEvent>
 #include <QKeyEvent>
 #include <QMessageBox>
-#include <QMimeData>
+#include <QLineEdit>
 #include <QTimer>
-#include <QUrl>
+#include <QTest>
 #include <cstdio>
 
 #include "ModalAnswers.h"
@@ -48,8 +47,9 @@ class Pictures {
     driver_.Click("Button2");
     answers_.Expect(SaveThen("open-dialog.png", Reject));
     driver_.Click("Button3");
+    answers_.Expect(TypeFileName("no-such-file.txt"));
     answers_.Expect(SaveThen("error-box.png", Press(QMessageBox::Ok)));
-    DropFile(folder_.filePath("no-such-folder/no-such-file.txt"));
+    driver_.Click("Button3");
     driver_.Click("Button4");
     answers_.Expect(SaveThen("message-box.png", Press(QMessageBox::Ok)));
     driver_.Click("Button1");
@@ -74,18 +74,17 @@ class Pictures {
     };
   }
 
+  static ModalAnswers::Answer TypeFileName(const QString& name) {
+    return [name](QWidget& modal) {
+      QTest::keyClicks(modal.findChild<QLineEdit*>("fileNameEdit"), name);
+      Accept(modal);
+    };
+  }
+
   static void Accept(QWidget& modal) { static_cast<QDialog&>(modal).accept(); }
   static void Reject(QWidget& modal) { static_cast<QDialog&>(modal).reject(); }
   static ModalAnswers::Answer Press(QMessageBox::StandardButton which) {
     return [which](QWidget& modal) { static_cast<QMessageBox&>(modal).button(which)->click(); };
-  }
-
-  void DropFile(const QString& path) {
-    QMimeData mime;
-    mime.setUrls({QUrl::fromLocalFile(path)});
-    QDropEvent drop(QPointF(form_.width() / 2.0, form_.height() / 2.0), Qt::CopyAction, &mime,
-                    Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(&form_, &drop);
   }
 
   QDir folder_;
