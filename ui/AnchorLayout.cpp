@@ -72,11 +72,11 @@ void AnchorLayout::setGeometry(const QRect& rect) {
 QRect AnchorLayout::PlaceFor(const Placement& placement, QRect client) const {
   const QRect& design = placement.designRect;
   const Qt::Edges anchors = placement.anchors;
-  const Span x = Anchored({design.left(), design.width()},
-                          client.width() - designClientSize_.width(),
-                          anchors.testFlag(Qt::LeftEdge), anchors.testFlag(Qt::RightEdge));
-  const Span y = Anchored({design.top(), design.height()},
-                          client.height() - designClientSize_.height(),
-                          anchors.testFlag(Qt::TopEdge), anchors.testFlag(Qt::BottomEdge));
+  const Span x =
+      Anchored({design.left(), design.width()}, client.width() - designClientSize_.width(),
+               anchors.testFlag(Qt::LeftEdge), anchors.testFlag(Qt::RightEdge));
+  const Span y =
+      Anchored({design.top(), design.height()}, client.height() - designClientSize_.height(),
+               anchors.testFlag(Qt::TopEdge), anchors.testFlag(Qt::BottomEdge));
   return {client.left() + x.start, client.top() + y.start, x.length, y.length};
 }

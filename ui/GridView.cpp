@@ -43,8 +43,8 @@ GridView::GridView(GridModel* model, QWidget* parent)
   setSelectionBehavior(QAbstractItemView::SelectItems);
   setWordWrap(false);
   setEditTriggers(editable_ ? QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
-                                 QAbstractItemView::AnyKeyPressed
-                           : QAbstractItemView::NoEditTriggers);
+                                  QAbstractItemView::AnyKeyPressed
+                            : QAbstractItemView::NoEditTriggers);
 
   QPalette colours = palette();
   colours.setColor(QPalette::Base, kAqua);

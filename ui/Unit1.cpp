@@ -101,8 +101,8 @@ TForm1::TForm1(ProblemState& problem, Dialogs& dialogs, QWidget* parent)
       grid1Model_(commands_.Window().StringGrid1),
       grid2Model_(commands_.Window().StringGrid2) {
   setObjectName("Form1");
-  setWindowTitle(
-      QStringLiteral("   Решение систем линейных алгебраических уравнений ( Справка - клавиша F1 )"));
+  setWindowTitle(QStringLiteral(
+      "   Решение систем линейных алгебраических уравнений ( Справка - клавиша F1 )"));
   setFont(FormFont());
   setAcceptDrops(true);
   CreateControls();
@@ -115,8 +115,8 @@ TForm1::TForm1(ProblemState& problem, Dialogs& dialogs, QWidget* parent)
 }
 
 void TForm1::CreateControls() {
-  Label1 = NewLabel(this, "Label1", QStringLiteral("Задайте порядок системы уравнений"),
-                    kNavyCaption);
+  Label1 =
+      NewLabel(this, "Label1", QStringLiteral("Задайте порядок системы уравнений"), kNavyCaption);
   Edit1 = NewField(this, "Edit1");
   Label2 = NewLabel(this, "Label2", QStringLiteral("Число столбцов правой части  "), kNavyCaption);
   Edit2 = NewField(this, "Edit2");
@@ -203,9 +203,8 @@ void TForm1::BindField(QLineEdit* widget, TextField MainWindowState::*field) {
 }
 
 void TForm1::BindButton(QPushButton* button, void (MainWindowCommands::*handler)()) {
-  connect(button, &QPushButton::clicked, this, [this, handler] { Run([this, handler] {
-            (commands_.*handler)();
-          }); });
+  connect(button, &QPushButton::clicked, this,
+          [this, handler] { Run([this, handler] { (commands_.*handler)(); }); });
 }
 
 void TForm1::Run(const std::function<void()>& command) {

@@ -4,9 +4,9 @@
 #include <QStyle>
 
 #include "AnchorLayout.h"
+#include "FormFonts.h"
 #include "FormGeometry.h"
 #include "GridView.h"
-#include "FormFonts.h"
 
 namespace {
 const QSize kOuterSize(254, 317);
@@ -29,7 +29,8 @@ TForm3::TForm3(const ProblemState& problem, const QString& decimalSeparator, QWi
 
   const double scale = DesignScale(*this);
   auto* layout = new AnchorLayout(ClientSizeOfOuter(kOuterSize), scale, this);
-  layout->AddWidget(StringGrid1, kGridPlace, Qt::LeftEdge | Qt::TopEdge | Qt::RightEdge | Qt::BottomEdge);
+  layout->AddWidget(StringGrid1, kGridPlace,
+                    Qt::LeftEdge | Qt::TopEdge | Qt::RightEdge | Qt::BottomEdge);
   layout->AddWidget(BitBtn1, kOkPlace, Qt::RightEdge | Qt::BottomEdge);
   setTabOrder(BitBtn1, StringGrid1);
   resize(layout->sizeHint());

@@ -1,8 +1,8 @@
-#include "CellBlock.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
+
+#include "CellBlock.h"
 
 namespace {
 

@@ -93,7 +93,8 @@ class CommandsInWindowsTest : public QObject {
     QCOMPARE(residuals.grid.cells.size(), order);
     for (const QList<double>& row : Numbers(residuals.grid.cells)) {
       QCOMPARE(row.size(), rhsCount);
-      for (double residual : row) QVERIFY2(std::fabs(residual) < 1e-15, qPrintable(QString::number(residual)));
+      for (double residual : row)
+        QVERIFY2(std::fabs(residual) < 1e-15, qPrintable(QString::number(residual)));
     }
   }
 
@@ -109,11 +110,10 @@ class CommandsInWindowsTest : public QObject {
     QTest::newRow("empty cell") << QStringList{"Button4", "Button1"} << "неверное число: ";
     QTest::newRow("decimal comma typed into a cell")
         << QStringList{"Button5", "StringGrid2(2,0)=1,5", "Button1"} << "неверное число: 1,5";
-    QTest::newRow("digits field")
-        << QStringList{"Button5", "Edit3=x", "Button1"}
-        << "Число цифр после запятой записано неверно ... ";
-    QTest::newRow("writing an empty cell") << QStringList{"Button4", "Button2"}
-                                           << "неверное число: ";
+    QTest::newRow("digits field") << QStringList{"Button5", "Edit3=x", "Button1"}
+                                  << "Число цифр после запятой записано неверно ... ";
+    QTest::newRow("writing an empty cell")
+        << QStringList{"Button4", "Button2"} << "неверное число: ";
   }
 
   void theCommandsReportBadInput() {
@@ -208,7 +208,8 @@ class CommandsInWindowsTest : public QObject {
     // Three digits after the point, as the digits field asked.
     const QRegularExpression threeDigits(R"(^-?\d+\.\d{3}$)");
     for (const QStringList& row : readCoefficients.cells + readRightSides.cells) {
-      for (const QString& cell : row) QVERIFY2(threeDigits.match(cell).hasMatch(), qPrintable(cell));
+      for (const QString& cell : row)
+        QVERIFY2(threeDigits.match(cell).hasMatch(), qPrintable(cell));
     }
     QVERIFY(window.dialogs.messages.empty());
   }

@@ -73,14 +73,13 @@ class GridKeysTest : public QObject {
     QTest::addColumn<int>("column");
     QTest::addColumn<QList<QStringList>>("cells");
     QTest::newRow("spreadsheet block with decimal commas")
-        << "12,5\t3\r\n-0,25\t1\r\n" << 1 << 1
-        << QList<QStringList>{{"", "", ""}, {"", "12.5", "3"}, {"", "-0.25", "1"}};
+        << "12,5\t3\r\n-0,25\t1\r\n"
+        << 1 << 1 << QList<QStringList>{{"", "", ""}, {"", "12.5", "3"}, {"", "-0.25", "1"}};
     QTest::newRow("editor text split at spaces")
         << "1 2  3\n4 5 6" << 0 << 0
         << QList<QStringList>{{"1", "2", "3"}, {"4", "5", "6"}, {"", "", ""}};
     QTest::newRow("spreadsheet block with a word keeps its commas")
-        << "12,5\tx" << 2 << 0
-        << QList<QStringList>{{"", "", ""}, {"", "", ""}, {"12,5", "x", ""}};
+        << "12,5\tx" << 2 << 0 << QList<QStringList>{{"", "", ""}, {"", "", ""}, {"12,5", "x", ""}};
   }
 
   void pastingPutsTheBlockAtTheCurrentCell() {

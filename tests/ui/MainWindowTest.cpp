@@ -54,8 +54,7 @@ class MainWindowTest : public QObject {
     QCOMPARE(window.driver.Text("Edit2"), QString::fromStdString(initial.Edit2.Text()));
     QCOMPARE(window.driver.Text("Edit3"), QString::fromStdString(initial.Edit3.Text()));
     QCOMPARE(window.driver.Text("Label5"), QString::fromStdString(initial.Label5Caption));
-    QCOMPARE(window.driver.Text("StaticText1"),
-             QString::fromStdString(initial.StaticText1Caption));
+    QCOMPARE(window.driver.Text("StaticText1"), QString::fromStdString(initial.StaticText1Caption));
   }
 
   void typingASizeResizesAndRelabelsTheGrids_data() {
@@ -63,13 +62,20 @@ class MainWindowTest : public QObject {
     QTest::addColumn<QString>("typed");
     QTest::addColumn<int>("order");
     QTest::addColumn<int>("rhsCount");
-    QTest::newRow("order 12") << "Edit1" << "12" << 12 << 1;
-    QTest::newRow("order 1") << "Edit1" << "1" << 1 << 1;
-    QTest::newRow("order 0 leaves the headers") << "Edit1" << "0" << 0 << 1;
-    QTest::newRow("cleared order keeps the sizes") << "Edit1" << "" << 3 << 1;
-    QTest::newRow("invalid order keeps the sizes") << "Edit1" << "3x" << 3 << 1;
-    QTest::newRow("two right sides") << "Edit2" << "2" << 3 << 2;
-    QTest::newRow("no right side") << "Edit2" << "0" << 3 << 0;
+    QTest::newRow("order 12") << "Edit1"
+                              << "12" << 12 << 1;
+    QTest::newRow("order 1") << "Edit1"
+                             << "1" << 1 << 1;
+    QTest::newRow("order 0 leaves the headers") << "Edit1"
+                                                << "0" << 0 << 1;
+    QTest::newRow("cleared order keeps the sizes") << "Edit1"
+                                                   << "" << 3 << 1;
+    QTest::newRow("invalid order keeps the sizes") << "Edit1"
+                                                   << "3x" << 3 << 1;
+    QTest::newRow("two right sides") << "Edit2"
+                                     << "2" << 3 << 2;
+    QTest::newRow("no right side") << "Edit2"
+                                   << "0" << 3 << 0;
   }
 
   void typingASizeResizesAndRelabelsTheGrids() {
@@ -145,9 +151,9 @@ class MainWindowTest : public QObject {
   void focusStartsInTheOrderFieldAndTabFollowsTheFormsOrder() {
     MainWindow window;
     Show(window.form);
-    const QStringList order = {"Edit1",   "Button1", "StringGrid1", "StringGrid2",
-                               "BitBtn1", "Edit2",   "Button2",     "Button3",
-                               "Button4", "Edit3",   "Button5",     "Button6", "Edit1"};
+    const QStringList order = {"Edit1",   "Button1", "StringGrid1", "StringGrid2", "BitBtn1",
+                               "Edit2",   "Button2", "Button3",     "Button4",     "Edit3",
+                               "Button5", "Button6", "Edit1"};
     QCOMPARE(QApplication::focusWidget()->objectName(), order.first());
     for (qsizetype i = 1; i < order.size(); ++i) {
       QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
@@ -163,10 +169,11 @@ class MainWindowTest : public QObject {
     QVERIFY(help && help->isVisible());
 
     const QString text = help->findChild<QTextBrowser*>("HelpText")->toPlainText();
-    const QList<QPushButton*> buttons = window.form.findChildren<QPushButton*>(Qt::FindDirectChildrenOnly);
+    const QList<QPushButton*> buttons =
+        window.form.findChildren<QPushButton*>(Qt::FindDirectChildrenOnly);
     QCOMPARE(buttons.size(), 7);
-    for (const QPushButton* button : buttons) QVERIFY2(text.contains(button->text().trimmed()),
-                                                       qPrintable(button->text()));
+    for (const QPushButton* button : buttons)
+      QVERIFY2(text.contains(button->text().trimmed()), qPrintable(button->text()));
   }
 
   void theExitButtonClosesTheWindowAndItsHelp() {

@@ -161,11 +161,13 @@ class QtDialogsTest : public QObject {
     QTest::addColumn<QString>("title");
     QTest::addColumn<QString>("filter");
     QTest::addColumn<bool>("save");
-    QTest::newRow("write") << "Button2" << "Укажи имя файла для записи."
+    QTest::newRow("write") << "Button2"
+                           << "Укажи имя файла для записи."
                            << "Исходные данные (*.txt)" << true;
     // The reading filter's name ends in a space, but Qt shows every filter
     // with its spaces simplified.
-    QTest::newRow("read") << "Button3" << "Укажи имя файла, который нужно открыть."
+    QTest::newRow("read") << "Button3"
+                          << "Укажи имя файла, который нужно открыть."
                           << "Исходные данные (*.txt)" << false;
   }
 

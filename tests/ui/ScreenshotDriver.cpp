@@ -10,10 +10,10 @@
 #include <QApplication>
 #include <QDir>
 #include <QKeyEvent>
-#include <QMessageBox>
 #include <QLineEdit>
-#include <QTimer>
+#include <QMessageBox>
 #include <QTest>
+#include <QTimer>
 #include <cstdio>
 
 #include "ModalAnswers.h"
@@ -56,7 +56,8 @@ class Pictures {
     Save(form_, "main-window-new.png");
     QKeyEvent f1(QEvent::KeyPress, Qt::Key_F1, Qt::NoModifier);
     QApplication::sendEvent(&form_, &f1);
-    QTimer::singleShot(300, [this] { Save(*form_.findChild<QWidget*>("HelpWindow"), "help-window.png"); });
+    QTimer::singleShot(
+        300, [this] { Save(*form_.findChild<QWidget*>("HelpWindow"), "help-window.png"); });
   }
 
   bool AllTaken() const { return answers_.Unanswered() == 0 && answers_.Unexpected() == 0; }
