@@ -6,20 +6,65 @@
 
 #include <cerrno>
 #include <cstring>
+#include <exception>
 #include <filesystem>
+#include <iterator>
 #include <utility>
 
 #include "Fault.h"
+#include "ParallelRows.h"
 
 namespace {
 
 constexpr std::string_view kLineBreak = "\r\n";
 
-// Position of the first CR or LF in `bytes`, or its size when there is none.
-std::size_t LineEnd(std::string_view bytes) {
-  std::size_t i = 0;
+// Position of the first CR or LF in `bytes` from `from` on, or its size when
+// there is none.
+std::size_t LineEnd(std::string_view bytes, std::size_t from = 0) {
+  std::size_t i = from;
   while (i < bytes.size() && bytes[i] != '\r' && bytes[i] != '\n') ++i;
   return i;
+}
+
+// The lines of `bytes`, each break ending one; no line after a final break.
+std::vector<std::string> SplitLines(std::string_view bytes) {
+  std::vector<std::string> lines;
+  while (!bytes.empty()) {
+    const std::size_t end = LineEnd(bytes);
+    lines.emplace_back(bytes.substr(0, end));
+    if (end == bytes.size()) break;
+    const bool crLf = bytes[end] == '\r' && end + 1 < bytes.size() && bytes[end + 1] == '\n';
+    bytes.remove_prefix(end + (crLf ? 2 : 1));
+  }
+  return lines;
+}
+
+// A text is split in pieces of about this size, each on its own thread.
+constexpr std::size_t kSplitPiece = 1 << 20;
+// What a thread needs to pay for itself is counted in cells of about this size.
+constexpr std::size_t kBytesPerCell = 16;
+
+// The start of a line at or after `from`: just after the first break that
+// ends there or later (a CR followed by LF is one break), or the size.
+std::size_t LineStartFrom(std::string_view bytes, std::size_t from) {
+  const std::size_t end = LineEnd(bytes, from);
+  if (end == bytes.size()) return end;
+  const bool crLf = bytes[end] == '\r' && end + 1 < bytes.size() && bytes[end + 1] == '\n';
+  return end + (crLf ? 2 : 1);
+}
+
+// Pieces of `bytes` that each hold whole lines, so that splitting them one by
+// one and joining the lines gives the lines of the whole.
+std::vector<std::string_view> WholeLinePieces(std::string_view bytes) {
+  std::vector<std::string_view> pieces;
+  std::size_t start = 0;
+  while (start < bytes.size()) {
+    const std::size_t end =
+        bytes.size() - start <= kSplitPiece ? bytes.size() : LineStartFrom(bytes, start + kSplitPiece);
+    pieces.push_back(bytes.substr(start, end - start));
+    start = end;
+  }
+  return pieces;
 }
 
 // Output is gathered into blocks of this size before each write, so that a
@@ -59,17 +104,25 @@ class FileDescriptor {
   int fd_;
 };
 
+// A file is read in pieces of at most this size, with a look for a cancel
+// after each.
+constexpr std::size_t kReadPiece = 16 << 20;
+
 // Reads everything from `fd` into `bytes`, which may already hold room for
 // the expected size. False with errno set on a read error.
-bool ReadAll(int fd, std::string& bytes) {
+bool ReadAll(int fd, std::string& bytes, Progress& progress) {
   std::size_t used = 0;
+  const auto expected = static_cast<std::int64_t>(bytes.size());
   for (;;) {
     if (used == bytes.size()) bytes.resize(std::max<std::size_t>(2 * bytes.size(), 4096));
-    const ssize_t got = ::read(fd, bytes.data() + used, bytes.size() - used);
+    const std::size_t piece = std::min(bytes.size() - used, kReadPiece);
+    const ssize_t got = ::read(fd, bytes.data() + used, piece);
     if (got < 0 && errno == EINTR) continue;
     if (got < 0) return false;
     if (got == 0) break;
     used += static_cast<std::size_t>(got);
+    progress.Advance(static_cast<std::int64_t>(used), expected);
+    progress.StopIfCancelled();
   }
   bytes.resize(used);
   return true;
@@ -106,15 +159,27 @@ std::size_t DataText::LineCount() const { return lines_.size(); }
 
 const std::string& DataText::Line(std::size_t index) const { return lines_.at(index); }
 
-void DataText::SetText(std::string_view bytes) {
-  lines_.clear();
-  while (!bytes.empty()) {
-    const std::size_t end = LineEnd(bytes);
-    lines_.emplace_back(bytes.substr(0, end));
-    if (end == bytes.size()) break;
-    const bool crLf = bytes[end] == '\r' && end + 1 < bytes.size() && bytes[end + 1] == '\n';
-    bytes.remove_prefix(end + (crLf ? 2 : 1));
+void DataText::SetText(std::string_view bytes, Progress& progress) {
+  const std::vector<std::string_view> pieces = WholeLinePieces(bytes);
+  std::vector<std::vector<std::string>> pieceLines(pieces.size());
+  const auto splitPiece = [&](std::int64_t piece) {
+    const auto k = static_cast<std::size_t>(piece);
+    pieceLines[k] = SplitLines(pieces[k]);
+    return true;
+  };
+  const RowPassEnd end = RunRows(static_cast<std::int64_t>(pieces.size()),
+                                 kSplitPiece / kBytesPerCell, progress, splitPiece);
+  if (end.raised) std::rethrow_exception(end.raised);
+
+  std::size_t count = 0;
+  for (const auto& lines : pieceLines) count += lines.size();
+  std::vector<std::string> lines;
+  lines.reserve(count);
+  for (auto& piece : pieceLines) {
+    std::move(piece.begin(), piece.end(), std::back_inserter(lines));
+    std::vector<std::string>().swap(piece);
   }
+  lines_ = std::move(lines);
 }
 
 std::string DataText::Text() const {
@@ -129,7 +194,7 @@ std::string DataText::Text() const {
   return text;
 }
 
-void DataText::LoadFromFile(const std::string& path) {
+void DataText::LoadFromFile(const std::string& path, Progress& progress) {
   FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
   if (file.Get() < 0) RaiseFileFault("open", path, errno);
   struct stat status {};
@@ -139,12 +204,12 @@ void DataText::LoadFromFile(const std::string& path) {
   // One byte more than the size, so that reading a regular file to its end
   // needs no second allocation.
   std::string bytes(static_cast<std::size_t>(std::max<off_t>(status.st_size, 0)) + 1, '\0');
-  if (!ReadAll(file.Get(), bytes)) RaiseFileFault("open", path, errno);
+  if (!ReadAll(file.Get(), bytes, progress)) RaiseFileFault("open", path, errno);
   file.Close();
-  SetText(bytes);
+  SetText(bytes, progress);
 }
 
-void DataText::SaveToFile(const std::string& path) const {
+void DataText::SaveToFile(const std::string& path, Progress& progress) const {
   // Replacing a file the user may not write would get round its protection.
   if (::faccessat(AT_FDCWD, path.c_str(), F_OK, 0) == 0 &&
       ::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0) {
@@ -158,12 +223,19 @@ void DataText::SaveToFile(const std::string& path) const {
     ::unlink(temporaryPath.c_str());
     RaiseFileFault("create", path, errorNumber);
   };
+  const auto total = static_cast<std::int64_t>(lines_.size());
   std::string block;
   block.reserve(kWriteBlock);
-  for (const std::string& line : lines_) {
+  for (std::size_t i = 0; i < lines_.size(); ++i) {
+    const std::string& line = lines_[i];
     if (block.size() + line.size() + kLineBreak.size() > kWriteBlock) {
       if (!WriteAll(file.Get(), block)) fail(errno);
       block.clear();
+      progress.Advance(static_cast<std::int64_t>(i), total);
+      if (progress.CancelRequested()) {
+        ::unlink(temporaryPath.c_str());
+        throw Cancelled();
+      }
     }
     if (line.size() >= kWriteBlock) {
       if (!WriteAll(file.Get(), line)) fail(errno);

@@ -5,6 +5,8 @@
 #include <string_view>
 #include <vector>
 
+#include "Progress.h"
+
 // The data text buffer: an ordered list of text lines, the lines of the last
 // conversion or of the last file read.
 class DataText {
@@ -17,15 +19,16 @@ class DataText {
   const std::string& Line(std::size_t index) const;
 
   // Replaces the content with `bytes`: CR LF, a lone CR and a lone LF each end
-  // a line.
-  void SetText(std::string_view bytes);
+  // a line. Large texts are split on several threads.
+  void SetText(std::string_view bytes, Progress& progress = NoProgress());
   // Every line followed by CR LF.
   std::string Text() const;
 
   // Replaces the content with the file's text. A file that cannot be opened
   // raises Fault `Cannot open file "<full path>". <system error text>`; so do a
-  // folder and a read error. The buffer then keeps what it held.
-  void LoadFromFile(const std::string& path);
+  // folder and a read error. The buffer then keeps what it held, also when
+  // the load is cancelled (Cancelled; progress counts bytes read).
+  void LoadFromFile(const std::string& path, Progress& progress = NoProgress());
 
   // Writes every line followed by CR LF, as 8-bit text, creating or replacing
   // the file atomically (a temporary file in the same folder renamed over the
@@ -33,8 +36,9 @@ class DataText {
   // be created raises Fault `Cannot create file "<full path>". <system error text>`,
   // also when the target exists but may not be written. The new file keeps the
   // permission bits of the one it replaces; a symbolic link as target is
-  // itself replaced by the file.
-  void SaveToFile(const std::string& path) const;
+  // itself replaced by the file. A cancel (Cancelled; progress counts lines
+  // written) leaves the old file as it was and no temporary file.
+  void SaveToFile(const std::string& path, Progress& progress = NoProgress()) const;
 
  private:
   std::vector<std::string> lines_;

@@ -1,10 +1,13 @@
 #include "GridConversion.h"
 
 #include <algorithm>
+#include <exception>
+#include <vector>
 
 #include "Fault.h"
 #include "MatrixIndex.h"
 #include "NumberText.h"
+#include "ParallelRows.h"
 
 namespace {
 
@@ -27,7 +30,7 @@ std::size_t RowLineEstimate(std::int64_t numbers, std::int32_t digits) {
   return static_cast<std::size_t>(numbers) * (kBesideDecimals + decimals);
 }
 
-// The conversion of the cells of one pass, row after row.
+// The conversion of one cell: rows may be converted on several threads.
 class RowConverter {
  public:
   RowConverter(ProblemState& state, std::int32_t digits)
@@ -64,8 +67,8 @@ void RequireSizedArrays(const ProblemState& state) {
 
 }  // namespace
 
-ConversionResult GridsToText(const ConversionSource& source, ProblemState& state,
-                             DataText& buffer) {
+ConversionResult GridsToText(const ConversionSource& source, ProblemState& state, DataText& buffer,
+                             Progress& progress) {
   buffer.Clear();
   const ParsedInteger digits = ParseInteger(source.digitsText);
   if (!digits.Valid()) return {false, kInvalidDigits};
@@ -75,25 +78,39 @@ ConversionResult GridsToText(const ConversionSource& source, ProblemState& state
   buffer.Append(SizeText(source.orderText, state.Order) + kHeaderGap +
                 SizeText(source.rhsCountText, state.RhsCount));
 
-  const std::int64_t n = state.Order;
-  const std::int64_t m = state.RhsCount;
+  const std::int64_t n = std::max<std::int32_t>(state.Order, 0);
+  const std::int64_t m = std::max<std::int32_t>(state.RhsCount, 0);
+  const auto rows = static_cast<std::size_t>(n);
   RowConverter converter(state, digits.value);
-  std::size_t lineRoom = RowLineEstimate(n + std::max<std::int64_t>(m, 0), digits.value);
-  for (std::int64_t i = 1; i <= n; ++i) {
+  const std::size_t lineRoom = RowLineEstimate(n + m, digits.value);
+  std::vector<std::string> lines(rows);
+  std::vector<const std::string*> invalidTexts(rows, nullptr);
+
+  const auto convertRow = [&](std::int64_t row) {
+    const std::int64_t i = row + 1;
     std::string line;
     line.reserve(lineRoom);
-    for (std::int64_t j = 1; j <= n; ++j) {
-      const std::string& text = source.coefficients.Cell(j, i);
-      if (!converter.Convert(text, i, j, line)) return {false, kInvalidNumber + text};
+    for (std::int64_t j = 1; j <= n + m; ++j) {
+      const std::string& text = j <= n ? source.coefficients.Cell(j, i)
+                                       : source.rightSides.Cell(j - n, i);
+      if (!converter.Convert(text, i, j, line)) {
+        invalidTexts[static_cast<std::size_t>(row)] = &text;
+        return false;
+      }
     }
-    for (std::int64_t j = 1; j <= m; ++j) {
-      const std::string& text = source.rightSides.Cell(j, i);
-      if (!converter.Convert(text, i, n + j, line)) return {false, kInvalidNumber + text};
-    }
-    // Rows mostly hold numbers of one width: the next line gets this one's
-    // length and a little more.
-    lineRoom = line.size() + line.size() / 8;
-    buffer.Append(std::move(line));
+    // The room is for the widest numbers; most rows need much less.
+    if (line.capacity() - line.size() > line.size() / 8) line.shrink_to_fit();
+    lines[static_cast<std::size_t>(row)] = std::move(line);
+    return true;
+  };
+  const RowPassEnd end = RunRows(n, n + m, progress, convertRow);
+
+  for (std::int64_t row = 0; row < end.stoppedAt; ++row) {
+    buffer.Append(std::move(lines[static_cast<std::size_t>(row)]));
+  }
+  if (end.raised) std::rethrow_exception(end.raised);
+  if (end.stoppedAt < n) {
+    return {false, kInvalidNumber + *invalidTexts[static_cast<std::size_t>(end.stoppedAt)]};
   }
   return {};
 }

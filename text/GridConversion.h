@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "DataText.h"
+#include "Progress.h"
 #include "TextGrid.h"
 #include "Unit2.h"
 
@@ -22,15 +23,23 @@ struct ConversionResult {
   std::string message;  // what to show when !ok
 };
 
-// The one place where the typed cell texts become numbers. In one pass over
-// rows i = 1 .. n it parses coefficient cells (j, i), j = 1 .. n, then right
-// side cells (j, i), j = 1 .. m, into state.Augmented, and builds the data
-// text: the header "<order text>  <column-count text>" (a size text that does
-// not parse is replaced by the size in force, so the file always reads back),
+// The one place where the typed cell texts become numbers. For rows
+// i = 1 .. n it parses coefficient cells (j, i), j = 1 .. n, then right side
+// cells (j, i), j = 1 .. m, into state.Augmented, and builds the data text:
+// the header "<order text>  <column-count text>" (a size text that does not
+// parse is replaced by the size in force, so the file always reads back),
 // then per row " " + FormatFixed(v, d) for each number.
 // Sets state.FileDigits from the digits field when that is valid. The caller
 // has run AllocArrays (arrays too short for n and m raise "Range check error").
-// On an invalid digits field or cell it stops and returns the message
-// ("Число цифр после запятой записано неверно ... " or "неверное число: " + text);
-// the buffer then holds the header and the complete rows before the failing one.
-ConversionResult GridsToText(const ConversionSource& source, ProblemState& state, DataText& buffer);
+//
+// Rows are converted on several threads at once (reading only data cells of
+// the grids), yet it ends as one pass in row order would: at the first
+// invalid cell in row order it returns the message ("неверное число: " + text),
+// and a Fault of the first failing cell (a value too large for Extended) is
+// raised; either way the buffer then holds the header and the complete rows
+// before the failing one, and Augmented the values before the failing cell.
+// Values after it may have been written too: the commands end on a failure.
+// An invalid digits field returns "Число цифр после запятой записано неверно ... "
+// before anything is converted. Progress counts rows; a cancel raises Cancelled.
+ConversionResult GridsToText(const ConversionSource& source, ProblemState& state, DataText& buffer,
+                             Progress& progress = NoProgress());

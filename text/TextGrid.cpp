@@ -1,6 +1,7 @@
 #include "TextGrid.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "Fault.h"
 #include "NumberText.h"
@@ -26,6 +27,10 @@ void GrowTo(std::vector<Item>& items, std::size_t size, std::int64_t expected) {
     items.reserve(std::max(room, size));
   }
   items.resize(size);
+}
+
+std::int64_t SizeOf(const std::vector<std::string>& cells) {
+  return static_cast<std::int64_t>(cells.size());
 }
 
 }  // namespace
@@ -58,6 +63,30 @@ void TextGrid::SetCell(std::int64_t column, std::int64_t row, std::string text) 
   }
 }
 
+void TextGrid::SetRowCells(std::int64_t row, std::vector<std::string> texts) {
+  if (row < 1) throw Fault(FaultText::kRangeCheck);
+  Row& stored = RowForWriting(row);
+  const std::int64_t count = SizeOf(texts);
+  stored.further.erase(stored.further.begin(), stored.further.upper_bound(count));
+  if (SizeOf(stored.leading) <= count) {
+    stored.leading = std::move(texts);
+  } else {
+    std::move(texts.begin(), texts.end(), stored.leading.begin());
+  }
+  JoinFurtherCells(stored);
+}
+
+void TextGrid::EmptyCells(std::int64_t firstColumn, std::int64_t lastColumn,
+                          std::int64_t firstRow, std::int64_t lastRow) {
+  firstColumn = std::max<std::int64_t>(firstColumn, 1);
+  firstRow = std::max<std::int64_t>(firstRow, 1);
+  if (firstColumn > lastColumn) return;
+  const std::int64_t storedRows = static_cast<std::int64_t>(dataRows_.size());
+  for (std::int64_t r = firstRow; r <= std::min(lastRow, storedRows); ++r) {
+    EmptyRowCells(dataRows_[static_cast<std::size_t>(r - 1)], firstColumn, lastColumn);
+  }
+}
+
 void TextGrid::LabelRowHeaders(std::int64_t count) { Label(rowHeaders_, count); }
 
 void TextGrid::LabelColumnHeaders(std::int64_t count) { Label(columnHeaders_, count); }
@@ -65,8 +94,7 @@ void TextGrid::LabelColumnHeaders(std::int64_t count) { Label(columnHeaders_, co
 void TextGrid::ReserveRow(std::int64_t row, std::int64_t columns) {
   RequireAddress(columns, row);
   if (row == 0 || columns == 0) return;
-  GrowTo(dataRows_, static_cast<std::size_t>(row), rows_ - 1);
-  dataRows_[static_cast<std::size_t>(row - 1)].reserve(static_cast<std::size_t>(columns));
+  RowForWriting(row).leading.reserve(static_cast<std::size_t>(columns));
 }
 
 const std::string& TextGrid::HeaderCell(const HeaderLine& line, std::int64_t k) const {
@@ -92,20 +120,65 @@ void TextGrid::Label(HeaderLine& line, std::int64_t count) {
   line.labelledUpTo = std::max(line.labelledUpTo, count);
 }
 
+// Only reads: several threads may run it at once.
 const std::string& TextGrid::DataCell(std::int64_t column, std::int64_t row) const {
   const auto r = static_cast<std::size_t>(row - 1);
-  const auto c = static_cast<std::size_t>(column - 1);
-  if (r >= dataRows_.size() || c >= dataRows_[r].size()) return kNeverWritten;
-  return dataRows_[r][c];
+  if (r >= dataRows_.size()) return kNeverWritten;
+  const Row& stored = dataRows_[r];
+  if (column <= SizeOf(stored.leading)) return stored.leading[static_cast<std::size_t>(column - 1)];
+  if (stored.further.empty()) return kNeverWritten;
+  const auto found = stored.further.find(column);
+  return found == stored.further.end() ? kNeverWritten : found->second;
 }
 
 void TextGrid::SetDataCell(std::int64_t column, std::int64_t row, std::string text) {
-  const auto r = static_cast<std::size_t>(row - 1);
-  const auto c = static_cast<std::size_t>(column - 1);
-  const bool stored = r < dataRows_.size() && c < dataRows_[r].size();
   // An empty text in a cell never written changes nothing: store nothing.
-  if (!stored && text.empty()) return;
-  GrowTo(dataRows_, r + 1, rows_ - 1);
-  GrowTo(dataRows_[r], c + 1, columns_ - 1);
-  dataRows_[r][c] = std::move(text);
+  if (text.empty() && DataCell(column, row).empty()) return;
+  Row& stored = RowForWriting(row);
+  const std::int64_t leading = SizeOf(stored.leading);
+  if (column <= leading) {
+    stored.leading[static_cast<std::size_t>(column - 1)] = std::move(text);
+  } else if (column == leading + 1) {
+    stored.further.erase(column);
+    AppendLeading(stored, std::move(text));
+    JoinFurtherCells(stored);
+  } else if (text.empty()) {
+    stored.further.erase(column);
+  } else {
+    stored.further.insert_or_assign(column, std::move(text));
+  }
+}
+
+TextGrid::Row& TextGrid::RowForWriting(std::int64_t row) {
+  GrowTo(dataRows_, static_cast<std::size_t>(row), rows_ - 1);
+  return dataRows_[static_cast<std::size_t>(row - 1)];
+}
+
+void TextGrid::AppendLeading(Row& row, std::string text) const {
+  GrowTo(row.leading, row.leading.size() + 1, columns_ - 1);
+  row.leading.back() = std::move(text);
+}
+
+void TextGrid::JoinFurtherCells(Row& row) const {
+  while (!row.further.empty() && row.further.begin()->first == SizeOf(row.leading) + 1) {
+    AppendLeading(row, std::move(row.further.begin()->second));
+    row.further.erase(row.further.begin());
+  }
+}
+
+void TextGrid::EmptyRowCells(Row& row, std::int64_t firstColumn, std::int64_t lastColumn) {
+  row.further.erase(row.further.lower_bound(firstColumn), row.further.upper_bound(lastColumn));
+  const std::int64_t leading = SizeOf(row.leading);
+  if (firstColumn > leading) return;
+  if (lastColumn < leading) {
+    for (std::int64_t c = firstColumn; c <= lastColumn; ++c) {
+      row.leading[static_cast<std::size_t>(c - 1)] = std::string();
+    }
+    return;
+  }
+  // The block reaches the end of the leading cells: they are dropped, with
+  // the empty cells left before them, which read the same when not stored.
+  row.leading.resize(static_cast<std::size_t>(firstColumn - 1));
+  while (!row.leading.empty() && row.leading.back().empty()) row.leading.pop_back();
+  if (row.leading.empty()) std::vector<std::string>().swap(row.leading);
 }

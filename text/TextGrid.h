@@ -10,12 +10,15 @@
 //
 // Setting a size keeps every text, also of cells outside it, which show again
 // when the size grows; cells outside the size can be written and read; a cell
-// never written reads as "". Storage grows only with the cells written, so a
-// size of a million rows costs nothing by itself, and header labels are kept
-// as a count, not one string per row.
+// never written reads as "", and so does a cell emptied. Storage grows only
+// with the cells written, so a size of a million rows costs nothing by
+// itself, a cell written far to the right of its row costs no more than one
+// near it, and header labels are kept as a count, not one string per row.
 //
-// Reading is not safe from several threads at once: the header labels read
-// are kept in a cache so that Cell can hand out references.
+// Threads: data cells (column and row from 1) may be read from several
+// threads at once while no thread writes the grid. Reading a header cell
+// keeps its label in a cache, so header cells are read from one thread only;
+// that thread may read them while others read data cells.
 class TextGrid {
  public:
   TextGrid(std::int64_t columns, std::int64_t rows);
@@ -25,10 +28,22 @@ class TextGrid {
   void SetColCount(std::int64_t columns);
   void SetRowCount(std::int64_t rows);
 
-  // The reference stays valid until the next SetCell or ReserveRow. A
-  // negative column or row raises "Range check error", as in SetCell.
+  // The reference stays valid until the grid is next written. A negative
+  // column or row raises "Range check error", as in SetCell.
   const std::string& Cell(std::int64_t column, std::int64_t row) const;
   void SetCell(std::int64_t column, std::int64_t row, std::string text);
+
+  // Data cells 1 .. texts.size() of data row `row` (from 1) get the texts, in
+  // one move when the row stores no cell beyond them; the row's later cells
+  // keep theirs. A row below 1 raises "Range check error".
+  void SetRowCells(std::int64_t row, std::vector<std::string> texts);
+
+  // Empties the data cells of columns firstColumn .. lastColumn in rows
+  // firstRow .. lastRow (both ranges clipped to start at 1). It costs what
+  // those rows store, not the size of the block, and gives back the memory
+  // of cells it empties at the end of a row.
+  void EmptyCells(std::int64_t firstColumn, std::int64_t lastColumn, std::int64_t firstRow,
+                  std::int64_t lastRow);
 
   // Cells (0, k) for k = 1 .. count get HeaderLabel(k).
   void LabelRowHeaders(std::int64_t count);
@@ -40,8 +55,6 @@ class TextGrid {
   void ReserveRow(std::int64_t row, std::int64_t columns);
 
  private:
-  using Row = std::vector<std::string>;
-
   // The explicit texts of one line of header cells and how far it has been
   // labelled. Cell k reads its explicit text if there is one, else its label
   // when k <= labelledUpTo, else "".
@@ -50,19 +63,32 @@ class TextGrid {
     std::int64_t labelledUpTo = 0;
   };
 
+  // The data cells of one row: cells 1 .. leading.size() in order, and the
+  // cells written beyond them by column. Every key of `further` is above
+  // leading.size(); a cell written just after the leading ones joins them,
+  // with the further cells that then follow without a gap.
+  struct Row {
+    std::vector<std::string> leading;
+    std::map<std::int64_t, std::string> further;
+  };
+
   const std::string& HeaderCell(const HeaderLine& line, std::int64_t k) const;
   static void SetHeaderCell(HeaderLine& line, std::int64_t k, std::string text);
   static void Label(HeaderLine& line, std::int64_t count);
   const std::string& DataCell(std::int64_t column, std::int64_t row) const;
   void SetDataCell(std::int64_t column, std::int64_t row, std::string text);
+  Row& RowForWriting(std::int64_t row);
+  void AppendLeading(Row& row, std::string text) const;
+  void JoinFurtherCells(Row& row) const;
+  static void EmptyRowCells(Row& row, std::int64_t firstColumn, std::int64_t lastColumn);
 
   std::int64_t columns_;
   std::int64_t rows_;
   std::string corner_;        // cell (0, 0)
   HeaderLine rowHeaders_;     // cells (0, k)
   HeaderLine columnHeaders_;  // cells (k, 0)
-  // Data cell (c, r) is dataRows_[r - 1][c - 1]; rows and columns past the
-  // last one written are not stored.
+  // Data row r is dataRows_[r - 1]; rows past the last one written are not
+  // stored.
   std::vector<Row> dataRows_;
   // HeaderLabel(k) for every k read so far; map nodes keep references valid.
   mutable std::map<std::int64_t, std::string> labels_;
