@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "Fault.h"
+#include "Progress.h"
 
 // Rows, columns and rounds are counted from 0 in this file: row i, column j
 // here is a(i + 1, j + 1) of the header, round k eliminates below a(k, k).
@@ -176,11 +177,13 @@ void ExchangeColumns(const AugmentedRows& a, std::int64_t c, std::int64_t k) {
 
 // Forward elimination with complete pivoting. ColumnOrder[j] is the 0-based
 // number, as typed, of the variable whose coefficients end in column j.
-void Eliminate(const AugmentedRows& a, std::vector<std::int32_t>& ColumnOrder) {
+void Eliminate(const AugmentedRows& a, std::vector<std::int32_t>& ColumnOrder, Progress& progress) {
   const std::int64_t n = a.Order();
   if (n < 2) return;
   PivotCandidate pivot = LargestInBlock(a, 0);
   for (std::int64_t k = 0; k < n - 1; ++k) {
+    progress.Advance(k, n);
+    progress.StopIfCancelled();
     if (pivot.row != k) ExchangeRows(a, pivot.row, k);
     if (pivot.column != k) {
       ExchangeColumns(a, pivot.column, k);
@@ -231,13 +234,14 @@ void SubstituteBack(const AugmentedRows& a, std::int64_t j, ExchangedSolution& Y
 
 }  // namespace
 
-void SolveSystem(axtype& augmented, axtype& solution, std::int32_t n, std::int32_t m) {
+void SolveSystem(axtype& augmented, axtype& solution, std::int32_t n, std::int32_t m,
+                 Progress& progress) {
   const AugmentedRows a(augmented, n, m);
   ExchangedSolution Y(n, m);
   std::vector<std::int32_t> ColumnOrder(static_cast<std::size_t>(n));
   std::iota(ColumnOrder.begin(), ColumnOrder.end(), 0);
 
-  Eliminate(a, ColumnOrder);
+  Eliminate(a, ColumnOrder, progress);
   for (std::int64_t j = 0; j < m; ++j) SubstituteBack(a, j, Y);
 
   // Undo the column exchanges: x(ColumnOrder[i], j) = y(i, j).

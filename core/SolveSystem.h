@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "Progress.h"
 #include "axtype.h"
 
 // Solves A * X = B for all m right-hand-side columns at once by Gaussian
@@ -20,4 +21,5 @@
 // - "Floating point division by zero" when a(n,n) is zero and a(n,n+j) is not;
 // - "Floating point overflow" when any intermediate overflows.
 // In each case the text is the one of the first fault in operation order.
-void SolveSystem(axtype& augmented, axtype& solution, std::int32_t n, std::int32_t m);
+void SolveSystem(axtype& augmented, axtype& solution, std::int32_t n, std::int32_t m,
+                 Progress& progress = NoProgress());
