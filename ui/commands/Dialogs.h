@@ -1,7 +1,10 @@
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
+
+#include "Progress.h"
 
 // A file dialog's settings: its title, one filter (name and pattern) and the
 // folder it opens in.
@@ -29,4 +32,14 @@ class Dialogs {
   virtual void ShowResults(const std::string& caption) = 0;
   // The top-level handler's error box (stop icon, OK).
   virtual void ShowError(const std::string& text) = 0;
+
+  // Runs one long step of a command, `what` telling the user what it does.
+  // Here it simply runs at once. A window toolkit may run it on another
+  // thread while it shows how far the step has come and offers to cancel it;
+  // the step then raises Cancelled. So `work` must not touch what the user
+  // sees; whatever it raises reaches the caller.
+  virtual void RunLong(const std::string& what, const std::function<void(Progress&)>& work) {
+    static_cast<void>(what);
+    work(NoProgress());
+  }
 };

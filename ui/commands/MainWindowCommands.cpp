@@ -6,9 +6,13 @@
 #include <vector>
 
 #include "DataFileFields.h"
+#include "DataRowCells.h"
+#include "Fault.h"
 #include "GridConversion.h"
+#include "MachineMemory.h"
 #include "MulMatrix.h"
 #include "NumberText.h"
+#include "ParallelRows.h"
 #include "SolveSystem.h"
 #include "ZeroTest.h"
 
@@ -29,6 +33,13 @@ constexpr const char* kCheckQuestion = "Проверить решение ? ";
 
 constexpr const char* kNewLabel5Caption = "Столбцы  правой части ( В )";
 constexpr std::uint32_t kNavy = 0x000080;
+
+// What the progress of each long step says.
+constexpr const char* kConvertingStep = "Подготовка данных...";
+constexpr const char* kSolvingStep = "Решение системы...";
+constexpr const char* kCheckingStep = "Проверка решения...";
+constexpr const char* kWritingStep = "Запись файла...";
+constexpr const char* kReadingStep = "Чтение файла...";
 
 const FileDialogOptions kSaveDialog{"Укажи имя файла для записи.", "Исходные данные", "*.txt", "."};
 const FileDialogOptions kOpenDialog{"Укажи имя файла, который нужно открыть.", "Исходные данные ",
@@ -77,10 +88,14 @@ void MainWindowCommands::Edit2Change() {
   FreeArrays(problem_);
 }
 
-bool MainWindowCommands::ConvertGrids() {
+bool MainWindowCommands::ConvertGrids(Arrays arrays) {
   const ConversionSource source{window_.Edit1.Text(), window_.Edit2.Text(), window_.Edit3.Text(),
                                 window_.StringGrid1, window_.StringGrid2};
-  const ConversionResult result = GridsToText(source, problem_, window_.Memo1);
+  ConversionResult result;
+  dialogs_.RunLong(kConvertingStep, [&](Progress& progress) {
+    if (arrays == Arrays::kAllocate) AllocArrays(problem_);
+    result = GridsToText(source, problem_, window_.Memo1, progress);
+  });
   if (!result.ok) dialogs_.ShowMessage(result.message);
   return result.ok;
 }
@@ -92,13 +107,16 @@ void MainWindowCommands::Button1Click() {
     dialogs_.ShowMessage(kNotPreparedMessage);
     return;
   }
-  AllocArrays(problem_);
-  if (!ConvertGrids()) return;
-  if (LooksLikeZeroMatrix(problem_.Augmented, n, m)) {
+  if (!ConvertGrids(Arrays::kAllocate)) return;
+  bool zeroMatrix = false;
+  dialogs_.RunLong(kSolvingStep, [&](Progress&) {
+    zeroMatrix = LooksLikeZeroMatrix(problem_.Augmented, n, m);
+    if (!zeroMatrix) SolveSystem(problem_.Augmented, problem_.Solution, n, m);
+  });
+  if (zeroMatrix) {
     dialogs_.ShowMessage(kZeroMatrixMessage);
     return;
   }
-  SolveSystem(problem_.Augmented, problem_.Solution, n, m);
   std::copy_n(problem_.Solution.Data(), std::int64_t{n} * m, problem_.Shown.Data());
   dialogs_.ShowResults(kSolutionCaption);
   if (dialogs_.AskYesNo(kCheckQuestion)) CheckSolution();
@@ -107,17 +125,21 @@ void MainWindowCommands::Button1Click() {
 void MainWindowCommands::CheckSolution() {
   const std::int32_t n = problem_.Order;
   const std::int32_t m = problem_.RhsCount;
-  if (!ConvertGrids()) return;
-  MulMatrix(problem_.Augmented, problem_.Solution, problem_.Shown, n, n, m);
-  SubtractRightSides(problem_.Augmented, problem_.Shown, n, m);
+  if (!ConvertGrids(Arrays::kKeep)) return;
+  // Not cancellable: Shown is written as the product goes.
+  dialogs_.RunLong(kCheckingStep, [&](Progress&) {
+    MulMatrix(problem_.Augmented, problem_.Solution, problem_.Shown, n, n, m);
+    SubtractRightSides(problem_.Augmented, problem_.Shown, n, m);
+  });
   dialogs_.ShowResults(kResidualCaption);
 }
 
 void MainWindowCommands::Button2Click() {
-  AllocArrays(problem_);
-  if (!ConvertGrids()) return;
+  if (!ConvertGrids(Arrays::kAllocate)) return;
   const std::optional<std::string> path = dialogs_.AskSaveFileName(kSaveDialog);
-  if (path) window_.Memo1.SaveToFile(*path);
+  if (!path) return;
+  dialogs_.RunLong(kWritingStep,
+                   [&](Progress& progress) { window_.Memo1.SaveToFile(*path, progress); });
 }
 
 void MainWindowCommands::Button3Click() {
@@ -125,84 +147,117 @@ void MainWindowCommands::Button3Click() {
   if (path) ReadDataFile(*path);
 }
 
+namespace {
+
+// A data file as read, before anything of it is shown.
+struct ReadFile {
+  DataText text;
+  HeaderFields header;
+  ParsedInteger order;
+  ParsedInteger rhsCount;
+  std::vector<DataRowCells> rows;  // of lines 2, 3, ... when both sizes are valid
+};
+
+// An empty file has no header line; it reads as an empty one.
+void ReadHeader(ReadFile& file) {
+  file.header = SplitHeader(file.text.LineCount() > 0 ? file.text.Line(0) : "");
+  file.order = ParseInteger(file.header.orderText);
+  file.rhsCount = ParseInteger(file.header.rhsCountText);
+}
+
+void SplitRows(ReadFile& file, Progress& progress) {
+  const std::int64_t n = file.order.value;
+  const std::int64_t m = file.rhsCount.value;
+  const auto lines = static_cast<std::int64_t>(file.text.LineCount());
+  file.rows.resize(static_cast<std::size_t>(std::max<std::int64_t>(lines - 1, 0)));
+  const RowPassEnd end =
+      RunRows(lines - 1, std::max<std::int64_t>(n, 0) + std::max<std::int64_t>(m, 0), progress,
+              [&](std::int64_t row) {
+                file.rows[static_cast<std::size_t>(row)] =
+                    SplitDataRow(file.text.Line(static_cast<std::size_t>(row + 1)), n, m);
+                return true;
+              });
+  if (end.raised) std::rethrow_exception(end.raised);
+}
+
+}  // namespace
+
 void MainWindowCommands::ReadDataFile(const std::string& path) {
-  DataText& buffer = window_.Memo1;
-  buffer.LoadFromFile(path);
+  // Everything is read and split before the window changes, so that a
+  // failed or cancelled read leaves it as it was.
+  ReadFile file;
+  dialogs_.RunLong(kReadingStep, [&](Progress& progress) {
+    file.text.LoadFromFile(path, progress);
+    ReadHeader(file);
+    if (file.order.Valid() && file.rhsCount.Valid()) SplitRows(file, progress);
+  });
+  window_.Memo1 = std::move(file.text);
   window_.StaticText1Caption = std::filesystem::path(path).filename().string();
 
-  // An empty file has no header line; it reads as an empty one.
-  const HeaderFields header = SplitHeader(buffer.LineCount() > 0 ? buffer.Line(0) : "");
-  const ParsedInteger order = ParseInteger(header.orderText);
-  if (!order.Valid()) {
+  if (!file.order.Valid()) {
     dialogs_.ShowMessage(kBadOrderMessage);
     return;
   }
-  window_.Edit1.SetText(header.orderText);
-  problem_.Order = order.value;
+  window_.Edit1.SetText(file.header.orderText);
+  problem_.Order = file.order.value;
 
-  const ParsedInteger count = ParseInteger(header.rhsCountText);
-  if (!count.Valid()) {
+  if (!file.rhsCount.Valid()) {
     dialogs_.ShowMessage(kBadRhsCountMessage);
     return;
   }
-  problem_.RhsCount = count.value;
-  window_.Edit2.SetText(header.rhsCountText);
+  problem_.RhsCount = file.rhsCount.value;
+  window_.Edit2.SetText(file.header.rhsCountText);
 
-  for (std::size_t row = 1; row < buffer.LineCount(); ++row) {
-    FillRowFromLine(static_cast<std::int64_t>(row), buffer.Line(row));
+  for (std::size_t i = 0; i < file.rows.size(); ++i) {
+    const auto row = static_cast<std::int64_t>(i + 1);
+    file.rows[i].coefficients.ApplyTo(window_.StringGrid1, row);
+    file.rows[i].rightSides.ApplyTo(window_.StringGrid2, row);
   }
 }
 
-void MainWindowCommands::FillRowFromLine(std::int64_t row, const std::string& line) {
-  const std::int64_t n = std::max<std::int64_t>(problem_.Order, 0);
-  const std::int64_t m = std::max<std::int64_t>(problem_.RhsCount, 0);
-  // Without right-side columns a written row ends with its last coefficient,
-  // so that cell takes the rest of the line, as the last right-side cell
-  // otherwise does; the file then reads back as written.
-  std::vector<std::string> fields =
-      m == 0 && n > 0 ? SplitRow(line, n - 1, 1) : SplitRow(line, n, m);
-  window_.StringGrid1.ReserveRow(row, n);
-  window_.StringGrid2.ReserveRow(row, m);
-  for (std::int64_t j = 1; j <= n; ++j) {
-    window_.StringGrid1.SetCell(j, row, std::move(fields[j - 1]));
-  }
-  for (std::int64_t j = 1; j <= m; ++j) {
-    window_.StringGrid2.SetCell(j, row, std::move(fields[n + j - 1]));
-  }
-}
-
-void MainWindowCommands::SetAllDataCells(const std::string& text) {
+void MainWindowCommands::FillDataRows(const RowTexts& coefficients, const RowTexts& rightSides) {
   const std::int64_t n = problem_.Order;
   const std::int64_t m = problem_.RhsCount;
+  if (n < 1) return;  // no row to fill
+  const std::uint64_t cells =
+      static_cast<std::uint64_t>(n) * static_cast<std::uint64_t>(n + std::max<std::int64_t>(m, 0));
+  if (!MachineCanHold(cells, sizeof(std::string))) RaiseFault(FaultText::kOutOfMemory);
   for (std::int64_t i = 1; i <= n; ++i) {
-    for (std::int64_t j = 1; j <= n; ++j) window_.StringGrid1.SetCell(j, i, text);
-    for (std::int64_t j = 1; j <= m; ++j) window_.StringGrid2.SetCell(j, i, text);
+    window_.StringGrid1.SetRowCells(i, coefficients(i));
+    window_.StringGrid2.SetRowCells(i, rightSides(i));
   }
 }
 
 void MainWindowCommands::Button4Click() {
   window_.Label5Caption = kNewLabel5Caption;
   window_.Label5Colour = kNavy;
-  SetAllDataCells("");
+  const std::int64_t n = problem_.Order;
+  window_.StringGrid1.EmptyCells(1, n, 1, n);
+  window_.StringGrid2.EmptyCells(1, problem_.RhsCount, 1, n);
   FreeArrays(problem_);
 }
 
 void MainWindowCommands::Button5Click() {
-  const std::int64_t n = problem_.Order;
-  const std::int64_t m = problem_.RhsCount;
-  if (n < 1) return;  // no row to fill
+  const auto n = static_cast<std::size_t>(std::max(problem_.Order, 0));
+  const auto m = static_cast<std::size_t>(std::max(problem_.RhsCount, 0));
   // Every row of A sums to n + 1, so column j of B = (n + 1) * j makes x(i, j) = j.
   const Extended rowSum = static_cast<Extended>(n) + 1;
   std::vector<std::string> rightSides;
-  for (std::int64_t j = 1; j <= m; ++j) {
+  for (std::size_t j = 1; j <= m; ++j) {
     rightSides.push_back(FormatFixed(rowSum * static_cast<Extended>(j), 2));
   }
-  for (std::int64_t i = 1; i <= n; ++i) {
-    for (std::int64_t j = 1; j <= n; ++j) {
-      window_.StringGrid1.SetCell(j, i, i == j ? "2.00" : "1.00");
-    }
-    for (std::int64_t j = 1; j <= m; ++j) window_.StringGrid2.SetCell(j, i, rightSides[j - 1]);
-  }
+  FillDataRows(
+      [n](std::int64_t i) {
+        std::vector<std::string> row(n, "1.00");
+        row[static_cast<std::size_t>(i - 1)] = "2.00";
+        return row;
+      },
+      [&rightSides](std::int64_t) { return rightSides; });
 }
 
-void MainWindowCommands::Button6Click() { SetAllDataCells("0.00"); }
+void MainWindowCommands::Button6Click() {
+  const auto n = static_cast<std::size_t>(std::max(problem_.Order, 0));
+  const auto m = static_cast<std::size_t>(std::max(problem_.RhsCount, 0));
+  FillDataRows([n](std::int64_t) { return std::vector<std::string>(n, "0.00"); },
+               [m](std::int64_t) { return std::vector<std::string>(m, "0.00"); });
+}

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "DataText.h"
 #include "Dialogs.h"
@@ -53,13 +55,15 @@ class MainWindowCommands {
   void ReadDataFile(const std::string& path);
 
  private:
-  // GridsToText on the window's texts; on failure shows its message and
-  // returns false, and the calling command ends.
-  bool ConvertGrids();
-  // Fills the data row `row` of both grids from one line of a data file.
-  void FillRowFromLine(std::int64_t row, const std::string& line);
-  // Sets every n x n coefficient cell and n x m right-side cell to `text`.
-  void SetAllDataCells(const std::string& text);
+  enum class Arrays { kAllocate, kKeep };
+  // GridsToText on the window's texts, after AllocArrays when asked; on
+  // failure shows its message and returns false, and the calling command ends.
+  bool ConvertGrids(Arrays arrays);
+  // The texts of cells 1, 2, ... of data row i (from 1) of one grid.
+  using RowTexts = std::function<std::vector<std::string>(std::int64_t i)>;
+  // Sets the cells of rows 1 .. n: n coefficient and m right-side cells each.
+  // Raises "Out of memory" when the machine cannot hold that many texts.
+  void FillDataRows(const RowTexts& coefficients, const RowTexts& rightSides);
 
   ProblemState& problem_;
   Dialogs& dialogs_;

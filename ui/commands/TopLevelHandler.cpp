@@ -3,6 +3,7 @@
 #include <new>
 
 #include "Fault.h"
+#include "Progress.h"
 
 bool RunCommand(Dialogs& dialogs, const std::function<void()>& command) {
   try {
@@ -12,6 +13,8 @@ bool RunCommand(Dialogs& dialogs, const std::function<void()>& command) {
     dialogs.ShowError(WithFinalPeriod(fault.what()));
   } catch (const std::bad_alloc&) {
     dialogs.ShowError(WithFinalPeriod(FaultText::kOutOfMemory));
+  } catch (const Cancelled&) {
+    // The user stopped the command: it ends as on a fault, without a box.
   }
   return false;
 }
