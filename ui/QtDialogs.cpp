@@ -5,6 +5,7 @@
 #include <QFileDialog>
 #include <QMessageBox>
 
+#include "ProgressDialogStep.h"
 #include "Unit3.h"
 
 namespace {
@@ -59,4 +60,8 @@ void QtDialogs::ShowResults(const std::string& caption) { results_.ShowModal(Fro
 
 void QtDialogs::ShowError(const std::string& text) {
   ShowBox(QMessageBox::Critical, text, QMessageBox::Ok, QMessageBox::Ok);
+}
+
+void QtDialogs::RunLong(const std::string& what, const std::function<void(Progress&)>& work) {
+  RunWithProgressDialog(FromUtf8(what), work);
 }

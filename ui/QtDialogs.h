@@ -6,7 +6,8 @@ class TForm3;
 
 // The commands' dialogs shown with Qt: message boxes titled with the
 // application's name "slau", Qt's own file dialogs, and the results window.
-// Each box is modal and returns when the user has answered.
+// Each box is modal and returns when the user has answered; long steps run
+// with a progress dialog.
 class QtDialogs : public Dialogs {
  public:
   explicit QtDialogs(TForm3& results);
@@ -17,6 +18,7 @@ class QtDialogs : public Dialogs {
   std::optional<std::string> AskOpenFileName(const FileDialogOptions& options) override;
   void ShowResults(const std::string& caption) override;
   void ShowError(const std::string& text) override;
+  void RunLong(const std::string& what, const std::function<void(Progress&)>& work) override;
 
  private:
   TForm3& results_;

@@ -156,6 +156,14 @@ INSTANTIATE_TEST_SUITE_P(
                  Cells({RowOf(1, 1, {"1", "2"}), RowOf(1, 2, {"3", "4 5"}), RowOf(2, 1, {kOld})})},
         ReadCase{"NegativeOrderPutsTheLineInTheRightSide", "-1 1\r\n 7 8\r\n", "", "-1", "1", -1, 1,
                  Cells({RowOf(1, 1, {kOld}), RowOf(2, 1, {"7 8"})})},
+        // Cells between the last field cut and the last one are emptied
+        // without being stored one by one.
+        ReadCase{"HugeColumnCountSplitsAShortRowAtOnce", "3 2147483647\r\n 1 2 3 4 5\r\n", "", "3",
+                 "2147483647", 3, 2147483647,
+                 Cells({RowOf(1, 1, {"1", "2", "3"}),
+                        RowOf(2, 1, {"4", ""}),
+                        {ExpectedCell{2, 2147483647, 1, "5"}},
+                        RowOf(2, 2, {kOld})})},
         ReadCase{"LinesLongerThanTheOldBufferLimit", "3 1\r\n 1 2 3 " + kLongField + "\r\n", "",
                  "3", "1", 3, 1, Cells({RowOf(2, 1, {kLongField})})}),
     [](const auto& info) { return std::string(info.param.name); });

@@ -4,11 +4,13 @@
 
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "Dialogs.h"
+#include "Progress.h"
 #include "ResultsTable.h"
 #include "Unit2.h"
 
@@ -32,6 +34,11 @@ class ScriptedDialogs : public Dialogs {
 
   std::deque<std::optional<std::string>> fileNames;  // for both file dialogs
   std::deque<bool> answers;                          // for Yes/No questions
+  // The long step that the user cancels, by what it tells; others run.
+  std::optional<std::string> cancelledStep;
+
+  // What each long step told, in order.
+  const std::vector<std::string>& LongSteps() const { return longSteps_; }
 
   const std::vector<Event>& Events() const { return events_; }
   const std::vector<Snapshot>& Snapshots() const { return snapshots_; }
@@ -70,6 +77,12 @@ class ScriptedDialogs : public Dialogs {
     snapshots_.push_back(std::move(cells));
   }
 
+  void RunLong(const std::string& what, const std::function<void(Progress&)>& work) override {
+    longSteps_.push_back(what);
+    CancellingProgress progress(cancelledStep == what);
+    work(progress);
+  }
+
  private:
   std::optional<std::string> AskFileName(Kind kind, const FileDialogOptions& options) {
     events_.push_back({kind, options.title});
@@ -83,7 +96,18 @@ class ScriptedDialogs : public Dialogs {
     return name;
   }
 
+  // Asks the step it is given to stop at its first look, when told so.
+  class CancellingProgress : public Progress {
+   public:
+    explicit CancellingProgress(bool cancel) : cancel_(cancel) {}
+    bool CancelRequested() const override { return cancel_; }
+
+   private:
+    bool cancel_;
+  };
+
   ResultsTable table_;
+  std::vector<std::string> longSteps_;
   std::vector<Event> events_;
   std::vector<Snapshot> snapshots_;
   std::vector<FileDialogOptions> fileDialogs_;

@@ -109,9 +109,9 @@ void MainWindowCommands::Button1Click() {
   }
   if (!ConvertGrids(Arrays::kAllocate)) return;
   bool zeroMatrix = false;
-  dialogs_.RunLong(kSolvingStep, [&](Progress&) {
+  dialogs_.RunLong(kSolvingStep, [&](Progress& progress) {
     zeroMatrix = LooksLikeZeroMatrix(problem_.Augmented, n, m);
-    if (!zeroMatrix) SolveSystem(problem_.Augmented, problem_.Solution, n, m);
+    if (!zeroMatrix) SolveSystem(problem_.Augmented, problem_.Solution, n, m, progress);
   });
   if (zeroMatrix) {
     dialogs_.ShowMessage(kZeroMatrixMessage);
