@@ -94,14 +94,15 @@ void ShowProgressUntilEnd(const QString& what, const StepThread& step, SharedPro
 
   QEventLoop loop;
   QTimer poll;
+  // The dialog hides on a cancel, however it was asked for (its button,
+  // Escape, closing it); the step stops at its next look.
   QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
     if (step.Finished()) return loop.quit();
+    if (!dialog.isVisible()) {
+      progress.RequestCancel();
+      return loop.quit();
+    }
     dialog.setValue(progress.BarValue());
-  });
-  // The dialog hides on a cancel; the step stops at its next look.
-  QObject::connect(&dialog, &QProgressDialog::canceled, &loop, [&] {
-    progress.RequestCancel();
-    loop.quit();
   });
   poll.start(kPollMilliseconds);
   dialog.show();

@@ -1,7 +1,8 @@
 // Takes the README's pictures of slau's windows: builds the program's windows
 // as app/main.cpp does, autofills the system, solves it, and saves the main
 // window and the results window as PNG files. With --every-window it also
-// saves the check, the boxes, the file dialogs and the help, to look at each
+// saves the check, the boxes, the file dialogs, the progress of a long
+// solve and the help, to look at each
 // of them. It needs a display; scripts/screenshots.sh runs it under Xvfb.
 //
 //   slau-screenshots <folder> [--every-window]
@@ -12,6 +13,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QProgressDialog>
 #include <QTest>
 #include <QTimer>
 #include <cstdio>
@@ -54,6 +56,9 @@ class Pictures {
     answers_.Expect(SaveThen("message-box.png", Press(QMessageBox::Ok)));
     driver_.Click("Button1");
     Save(form_, "main-window-new.png");
+    driver_.Perform({"Edit1=2500", "Button5"});
+    answers_.Expect(SaveThen("progress-dialog.png", Cancel));
+    driver_.Click("Button1");
     QKeyEvent f1(QEvent::KeyPress, Qt::Key_F1, Qt::NoModifier);
     QApplication::sendEvent(&form_, &f1);
     QTimer::singleShot(
@@ -61,6 +66,8 @@ class Pictures {
   }
 
   bool AllTaken() const { return answers_.Unanswered() == 0 && answers_.Unexpected() == 0; }
+  int Unanswered() const { return answers_.Unanswered(); }
+  int Unexpected() const { return answers_.Unexpected(); }
 
  private:
   void Save(QWidget& window, const QString& name) const {
@@ -84,6 +91,7 @@ class Pictures {
 
   static void Accept(QWidget& modal) { static_cast<QDialog&>(modal).accept(); }
   static void Reject(QWidget& modal) { static_cast<QDialog&>(modal).reject(); }
+  static void Cancel(QWidget& modal) { static_cast<QProgressDialog&>(modal).cancel(); }
   static ModalAnswers::Answer Press(QMessageBox::StandardButton which) {
     return [which](QWidget& modal) { static_cast<QMessageBox&>(modal).button(which)->click(); };
   }
@@ -120,7 +128,8 @@ int main(int argc, char* argv[]) {
     if (everyWindow) pictures.TakeEveryOther();
     QTimer::singleShot(1000, [&] {
       if (!pictures.AllTaken()) {
-        std::fprintf(stderr, "a window did not open as expected\n");
+        std::fprintf(stderr, "a window did not open as expected (%d unanswered, %d unexpected)\n",
+                     pictures.Unanswered(), pictures.Unexpected());
         status = 1;
       }
       QApplication::quit();
