@@ -13,16 +13,17 @@
 // is the grid's data cell (c + 1, r + 1). Cells are read when the view asks,
 // so a grid of a million rows costs what the screen shows.
 //
-// Qt measures a view's extent in int pixels and its headers keep a few bytes
-// for every row and column, so the model offers at most a million of each:
-// even at fifty times the designed sizes that stays inside an int, and no
-// one scrolls further. Cells beyond stay in the grid, unseen.
+// Qt measures a view's extent in int pixels and its headers keep about eight
+// bytes for every row and column, so the model offers at most 100 000 of
+// each: a typed order of a million then costs a few MB, not tens, and no
+// system of more unknowns fits in a machine's memory to be solved anyway.
+// Cells beyond stay in the grid, unseen.
 class GridModel : public QAbstractTableModel {
   Q_OBJECT
 
  public:
-  static constexpr std::int64_t kMostRows = 1'000'000;
-  static constexpr std::int64_t kMostColumns = 1'000'000;
+  static constexpr std::int64_t kMostRows = 100'000;
+  static constexpr std::int64_t kMostColumns = 100'000;
   // Copy and Delete refuse a selection of more cells than this.
   static constexpr std::int64_t kMostCellsAtOnce = 10'000'000;
 
