@@ -9,6 +9,7 @@
 
 #include "Fault.h"
 #include "Progress.h"
+#include "RoundPool.h"
 
 // Rows, columns and rounds are counted from 0 in this file: row i, column j
 // here is a(i + 1, j + 1) of the header, round k eliminates below a(k, k).
@@ -65,10 +66,11 @@ void KeepFirstLargest(PivotCandidate& best, const PivotCandidate& later) {
   if (later.magnitude > best.magnitude) best = later;
 }
 
-// Pivot of round k: the largest |a(i, j)| of the block i, j = k .. n - 1.
-PivotCandidate LargestInBlock(const AugmentedRows& a, std::int64_t k) {
+// The largest |a(i, j)| for i in [begin, end), j = k .. n - 1.
+PivotCandidate LargestInRows(const AugmentedRows& a, std::int64_t k, std::int64_t begin,
+                             std::int64_t end) {
   PivotCandidate best;
-  for (std::int64_t i = k; i < a.Order(); ++i) {
+  for (std::int64_t i = begin; i < end; ++i) {
     const Extended* row = a.Row(i);
     PivotCandidate largest{.row = i};
     for (std::int64_t j = k; j < a.Order(); ++j) largest.Meet(row[j], j);
@@ -128,6 +130,10 @@ struct RoundScan {
     KeepFirstLargest(nextPivot, coefficients);
     largestRightSide = std::fmax(largestRightSide, rightSides.magnitude);
   }
+  void MergeLater(const RoundScan& later) {
+    KeepFirstLargest(nextPivot, later.nextPivot);
+    largestRightSide = std::fmax(largestRightSide, later.largestRightSide);
+  }
   bool Overflowed() const {
     return std::isinf(nextPivot.magnitude) || std::isinf(largestRightSide);
   }
@@ -170,31 +176,129 @@ void ExchangeRows(const AugmentedRows& a, std::int64_t r, std::int64_t k) {
   std::swap_ranges(a.Row(r), a.Row(r) + a.Columns(), a.Row(k));
 }
 
+// Rows [begin, end) of the matrix.
+struct RowRange {
+  std::int64_t begin;
+  std::int64_t end;
+};
+
 // Coefficient block only: the right sides never move.
-void ExchangeColumns(const AugmentedRows& a, std::int64_t c, std::int64_t k) {
-  for (std::int64_t i = 0; i < a.Order(); ++i) std::swap(a.Row(i)[c], a.Row(i)[k]);
+void ExchangeColumns(const AugmentedRows& a, std::int64_t c, std::int64_t k, RowRange rows) {
+  for (std::int64_t i = rows.begin; i < rows.end; ++i) std::swap(a.Row(i)[c], a.Row(i)[k]);
 }
 
-// Forward elimination with complete pivoting. ColumnOrder[j] is the 0-based
-// number, as typed, of the variable whose coefficients end in column j.
-void Eliminate(const AugmentedRows& a, std::vector<std::int32_t>& ColumnOrder, Progress& progress) {
-  const std::int64_t n = a.Order();
-  if (n < 2) return;
-  PivotCandidate pivot = LargestInBlock(a, 0);
-  for (std::int64_t k = 0; k < n - 1; ++k) {
-    progress.Advance(k, n);
-    progress.StopIfCancelled();
-    if (pivot.row != k) ExchangeRows(a, pivot.row, k);
-    if (pivot.column != k) {
-      ExchangeColumns(a, pivot.column, k);
-      std::swap(ColumnOrder[k], ColumnOrder[pivot.column]);
-    }
-    if (a.Row(k)[k] == 0) RaiseFault(FaultText::kInvalidOperation);
-    const RoundScan scan = EliminateRows(a, k, k + 1, n);
-    if (scan.Overflowed()) RaiseFault(FaultText::kOverflow);
-    pivot = scan.nextPivot;
-  }
+// Part `part` of `parts` nearly equal parts of rows, each but the last a
+// whole number of `grain` rows long, in row order.
+RowRange PartOfRows(RowRange rows, std::int32_t part, std::int32_t parts, std::int64_t grain) {
+  const std::int64_t grains = (rows.end - rows.begin + grain - 1) / grain;
+  const auto start = [&](std::int32_t p) {
+    return std::min(rows.end, rows.begin + grains * p / parts * grain);
+  };
+  return {start(part), start(part + 1)};
 }
+
+// Below this order a solve stays on the calling thread: starting the helper
+// threads and one barrier per round cost more than the rounds (measured with
+// bench/SolveSystemBench.cpp on 15 cores, where 2 threads break even near it).
+constexpr std::int64_t kSmallestParallelOrder = 160;
+
+// A round whose block has fewer elements than this runs on the calling
+// thread: it takes about as long as a barrier (a few microseconds at some 4 ns
+// an element), so the last rounds of a solve gain nothing from the helpers.
+constexpr std::int64_t kSmallestParallelRound = 8192;
+
+// Forward elimination with complete pivoting, each round's rows split into
+// contiguous parts, one per thread. Each row of a round reads only itself and
+// the pivot row, and the parts' scans merge in row order, so every value, the
+// pivots and the faults are those of one thread doing all rows in order.
+class Elimination {
+ public:
+  Elimination(const AugmentedRows& a, std::int32_t threads)
+      : a_(a), pool_(threads), scans_(static_cast<std::size_t>(pool_.Threads())) {}
+
+  // ColumnOrder[j] is the 0-based number, as typed, of the variable whose
+  // coefficients end in column j.
+  void Run(std::vector<std::int32_t>& ColumnOrder, Progress& progress) {
+    const std::int64_t n = a_.Order();
+    if (n < 2) return;
+    PivotCandidate pivot = FirstPivot();
+    for (std::int64_t k = 0; k < n - 1; ++k) {
+      progress.Advance(k, n);
+      progress.StopIfCancelled();
+      if (pivot.row != k) ExchangeRows(a_, pivot.row, k);
+      if (pivot.column != k) {
+        std::swap(a_.Row(k)[pivot.column], a_.Row(k)[k]);
+        std::swap(ColumnOrder[k], ColumnOrder[pivot.column]);
+      }
+      // A zero pivot is a(k, k) itself, the first entry of an all-zero block,
+      // so the other rows have no column to exchange before the fault.
+      if (a_.Row(k)[k] == 0) RaiseFault(FaultText::kInvalidOperation);
+      const RoundScan scan = Round(k, pivot.column);
+      if (scan.Overflowed()) RaiseFault(FaultText::kOverflow);
+      pivot = scan.nextPivot;
+    }
+  }
+
+ private:
+  // Pivot of round 0: the largest |a(i, j)| of the whole coefficient block.
+  PivotCandidate FirstPivot() {
+    const std::int32_t parts = PartsFor(0);
+    InParts(parts, [&](std::int32_t part) {
+      const RowRange rows = PartOfRows({0, a_.Order()}, part, parts, 1);
+      scans_[part].scan.nextPivot = LargestInRows(a_, 0, rows.begin, rows.end);
+    });
+    return Merged(parts).nextPivot;
+  }
+
+  // Round k once the pivot is in row k: columns `column` and k are exchanged
+  // in the other rows, then the rows below row k are eliminated. Each part
+  // exchanges in its share of the rows above row k too, which no round
+  // touches again.
+  RoundScan Round(std::int64_t k, std::int64_t column) {
+    const std::int32_t parts = PartsFor(k);
+    InParts(parts, [&](std::int32_t part) {
+      const RowRange below = PartOfRows({k + 1, a_.Order()}, part, parts, 2);
+      if (column != k) {
+        ExchangeColumns(a_, column, k, PartOfRows({0, k}, part, parts, 1));
+        ExchangeColumns(a_, column, k, below);
+      }
+      scans_[part].scan = EliminateRows(a_, k, below.begin, below.end);
+    });
+    return Merged(parts);
+  }
+
+  std::int32_t PartsFor(std::int64_t k) const {
+    const std::int64_t block = (a_.Order() - k) * (a_.Columns() - k);
+    return block < kSmallestParallelRound ? 1 : pool_.Threads();
+  }
+
+  template <class Work>
+  void InParts(std::int32_t parts, Work work) {
+    if (parts == 1) {
+      work(0);
+    } else {
+      pool_.Run(work);
+    }
+  }
+
+  RoundScan Merged(std::int32_t parts) const {
+    RoundScan merged = scans_[0].scan;
+    for (std::int32_t part = 1; part < parts; ++part) merged.MergeLater(scans_[part].scan);
+    return merged;
+  }
+
+  // One per part, apart from each other so that parts do not share a line.
+  struct alignas(64) PartScan {
+    RoundScan scan;
+  };
+
+  const AugmentedRows& a_;
+  RoundPool pool_;
+  std::vector<PartScan> scans_;
+};
+
+// Threads for a system of order n: one below the parallel order.
+std::int32_t ThreadsFor(std::int64_t n) { return n < kSmallestParallelOrder ? 1 : SolverThreads(); }
 
 // The solution in the exchanged column order: y(i, j) at i * m + j.
 class ExchangedSolution {
@@ -241,7 +345,7 @@ void SolveSystem(axtype& augmented, axtype& solution, std::int32_t n, std::int32
   std::vector<std::int32_t> ColumnOrder(static_cast<std::size_t>(n));
   std::iota(ColumnOrder.begin(), ColumnOrder.end(), 0);
 
-  Eliminate(a, ColumnOrder, progress);
+  Elimination(a, ThreadsFor(n)).Run(ColumnOrder, progress);
   for (std::int64_t j = 0; j < m; ++j) SubstituteBack(a, j, Y);
 
   // Undo the column exchanges: x(ColumnOrder[i], j) = y(i, j).

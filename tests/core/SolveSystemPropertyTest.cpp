@@ -14,17 +14,6 @@
 
 namespace {
 
-// A system with entries uniform in [-1, 1]: complete pivoting exchanges rows
-// and columns in nearly every round, and no two entries tie.
-axtype RandomSystem(std::int32_t n, std::int32_t m, std::uint64_t seed) {
-  std::mt19937_64 generator(seed);
-  std::uniform_real_distribution<double> entry(-1.0, 1.0);
-  axtype augmented;
-  augmented.SetLength((std::int64_t{n} + m) * n);
-  for (std::int64_t e = 0; e < augmented.Length(); ++e) augmented[e] = entry(generator);
-  return augmented;
-}
-
 axtype SolutionOf(axtype augmented, std::int32_t n, std::int32_t m) {
   axtype solution;
   solution.SetLength(std::int64_t{n} * m);

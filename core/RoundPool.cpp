@@ -1,0 +1,92 @@
+#include "RoundPool.h"
+
+#include <immintrin.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <system_error>
+
+namespace {
+
+// Pause instructions a waiting thread spins through before it sleeps, about
+// 50 us on Zen 3 (a pause takes some 65 cycles). Measured with
+// bench/RoundPoolBench.cpp: the gap between two rounds of a solve is a few
+// microseconds, so a spinning helper catches nearly every round, and a
+// sleeping one would add the futex wake-up (5-20 us) to each.
+constexpr int kSpinsBeforeSleep = 2000;
+
+// Waits until value differs from old; returns the new value.
+template <class T>
+T AwaitChange(const std::atomic<T>& value, T old) {
+  for (int spin = 0; spin < kSpinsBeforeSleep; ++spin) {
+    const T now = value.load(std::memory_order_acquire);
+    if (now != old) return now;
+    _mm_pause();
+  }
+  value.wait(old, std::memory_order_acquire);
+  return value.load(std::memory_order_acquire);
+}
+
+std::atomic<std::int32_t> threadsSetInProcess{0};
+
+std::int32_t ThreadsOfTheEnvironment() {
+  if (const char* asked = std::getenv("SLAU_THREADS")) {
+    char* end = nullptr;
+    const long threads = std::strtol(asked, &end, 10);
+    if (end != asked && *end == '\0' && threads >= 1) {
+      return static_cast<std::int32_t>(std::min<long>(threads, 1024));
+    }
+  }
+  return static_cast<std::int32_t>(std::max(std::thread::hardware_concurrency(), 1U));
+}
+
+}  // namespace
+
+RoundPool::RoundPool(std::int32_t threads) : threads_(threads) {
+  helpers_.reserve(static_cast<std::size_t>(threads - 1));
+  for (std::int32_t part = 1; part < threads; ++part) {
+    try {
+      helpers_.emplace_back([this, part] { Help(part); });
+    } catch (const std::system_error&) {
+      // The helpers started so far do the work.
+      threads_ = static_cast<std::int32_t>(helpers_.size()) + 1;
+      break;
+    }
+  }
+}
+
+RoundPool::~RoundPool() {
+  stopping_ = true;
+  round_.fetch_add(1, std::memory_order_release);
+  round_.notify_all();
+  for (std::thread& helper : helpers_) helper.join();
+}
+
+void RoundPool::RunParts(Part part, const void* context) {
+  part_ = part;
+  context_ = context;
+  unfinished_.store(threads_ - 1, std::memory_order_relaxed);
+  round_.fetch_add(1, std::memory_order_release);
+  round_.notify_all();
+  part(context, 0);
+  for (std::int32_t left = threads_ - 1; left != 0;) left = AwaitChange(unfinished_, left);
+}
+
+void RoundPool::Help(std::int32_t part) {
+  std::uint32_t seen = 0;
+  for (;;) {
+    seen = AwaitChange(round_, seen);
+    if (stopping_) return;
+    part_(context_, part);
+    if (unfinished_.fetch_sub(1, std::memory_order_acq_rel) == 1) unfinished_.notify_one();
+  }
+}
+
+std::int32_t SolverThreads() {
+  const std::int32_t threads = threadsSetInProcess.load(std::memory_order_relaxed);
+  return threads >= 1 ? threads : ThreadsOfTheEnvironment();
+}
+
+void SetSolverThreads(std::int32_t threads) {
+  threadsSetInProcess.store(std::max(threads, 0), std::memory_order_relaxed);
+}
