@@ -2,17 +2,23 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <random>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
+#include "CancellingProgress.h"
 #include "DataText.h"
 #include "Fault.h"
+#include "ScopedThreadCount.h"
 
 using namespace std::string_literals;
 namespace fs = std::filesystem;
@@ -259,6 +265,146 @@ TEST_F(DataTextFiles, LoadingAnEmptyFileGivesNoLines) {
   DataText text = TextOfLines({"old"});
   text.LoadFromFile(path.string());
   EXPECT_EQ(text.LineCount(), 0u);
+}
+
+// Texts above this size are split in pieces on several threads.
+constexpr std::size_t kPiece = 1 << 20;
+
+// The lines of `bytes` by the rule, read byte by byte: CR LF, a lone CR and a
+// lone LF each end a line; no line after a final break.
+std::vector<std::string> SerialLines(std::string_view bytes) {
+  std::vector<std::string> lines;
+  std::string line;
+  bool lineOpen = false;
+  for (std::size_t i = 0; i < bytes.size(); ++i) {
+    if (bytes[i] != '\r' && bytes[i] != '\n') {
+      line += bytes[i];
+      lineOpen = true;
+      continue;
+    }
+    lines.push_back(std::move(line));
+    line.clear();
+    lineOpen = false;
+    if (bytes[i] == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') ++i;
+  }
+  if (lineOpen) lines.push_back(std::move(line));
+  return lines;
+}
+
+// Where two line lists first differ, "" when they are equal: the lists are
+// too long to print whole.
+std::string FirstDifference(const std::vector<std::string>& got,
+                            const std::vector<std::string>& expected) {
+  const std::size_t common = std::min(got.size(), expected.size());
+  for (std::size_t i = 0; i < common; ++i) {
+    if (got[i] != expected[i]) return "line " + std::to_string(i) + " differs";
+  }
+  if (got.size() != expected.size()) {
+    return std::to_string(got.size()) + " lines instead of " + std::to_string(expected.size());
+  }
+  return "";
+}
+
+std::string Repeated(std::string_view part, std::size_t times) {
+  std::string bytes;
+  bytes.reserve(part.size() * times);
+  for (std::size_t k = 0; k < times; ++k) bytes += part;
+  return bytes;
+}
+
+// A text of short lines a little over two pieces long with `breaks` written
+// at `offset` from each piece boundary, so the breaks straddle it.
+std::string BreaksAtPieceBoundaries(std::string_view breaks, std::ptrdiff_t offset) {
+  std::string bytes(2 * kPiece + 4096, 'x');
+  for (std::size_t i = 999; i < bytes.size(); i += 1000) bytes[i] = '\n';
+  for (const std::size_t boundary : {kPiece, 2 * kPiece}) {
+    bytes.replace(static_cast<std::size_t>(static_cast<std::ptrdiff_t>(boundary) + offset),
+                  breaks.size(), breaks);
+  }
+  return bytes;
+}
+
+// A text of random short runs of letters and breaks of every kind.
+std::string RandomLines(std::size_t size) {
+  const std::string_view tokens[] = {"x", "12", " 3.5", "\r", "\n", "\r\n", "\n\r"};
+  std::mt19937 random(7);
+  std::uniform_int_distribution<std::size_t> pick(0, std::size(tokens) - 1);
+  std::string bytes;
+  while (bytes.size() < size) bytes += tokens[pick(random)];
+  return bytes;
+}
+
+TEST(DataText, BigTextsSplitAsOneSerialPassWhereverBreaksMeetPieceBoundaries) {
+  const ScopedThreadCount threads("4");
+  std::vector<std::pair<std::string, std::string>> cases = {
+      {"NoBreakAtAll", std::string(3 * kPiece, 'x')},
+      {"CrLfStraddlingEveryBoundary", "x" + Repeated("\r\n", kPiece)},
+      {"CrLfAfterAFullPiece", std::string(kPiece - 1, 'x') + "\r\n"},
+      {"LoneCrAfterAFullPiece", std::string(kPiece, 'x') + "\r"},
+      {"LoneCrsOnly", std::string(2 * kPiece + 1, '\r')},
+      {"RandomBreaksAndTexts", RandomLines(3 * kPiece)},
+  };
+  for (const std::string_view breaks : {"\r\n", "\r", "\n", "\n\r", "\r\r", "\n\n", "\r\n\r\n"}) {
+    for (std::ptrdiff_t offset = -3; offset <= 2; ++offset) {
+      std::string name = "Breaks";
+      for (const char c : breaks) name += c == '\r' ? "Cr" : "Lf";
+      cases.emplace_back(name + "At" + std::to_string(offset),
+                         BreaksAtPieceBoundaries(breaks, offset));
+    }
+  }
+  for (const auto& [name, bytes] : cases) {
+    DataText text;
+    text.SetText(bytes);
+    EXPECT_EQ(FirstDifference(LinesOf(text), SerialLines(bytes)), "") << name;
+  }
+}
+
+TEST(DataText, ACancelledSplitKeepsTheOldLines) {
+  const ScopedThreadCount threads("1");
+  DataText text = TextOfLines({"old"});
+  CancellingProgress cancelAtOnce(1);
+  EXPECT_THROW(text.SetText(RandomLines(3 * kPiece), cancelAtOnce), Cancelled);
+  EXPECT_EQ(LinesOf(text), std::vector<std::string>{"old"});
+}
+
+// One thread, so that the file's text is split on the caller, which looks
+// for the cancel after each piece as well as after reading.
+TEST_F(DataTextFiles, ACancelledLoadKeepsTheBufferAsItWas) {
+  const ScopedThreadCount threads("1");
+  const fs::path path = folder_ / "big.txt";
+  const std::string bytes = RandomLines(3 * kPiece);
+  WriteBytes(path, bytes);
+  for (const std::int64_t look : {1, 2, 4}) {
+    DataText text = TextOfLines({"old", "lines"});
+    CancellingProgress progress(look);
+    EXPECT_THROW(text.LoadFromFile(path.string(), progress), Cancelled) << look;
+    EXPECT_EQ(LinesOf(text), (std::vector<std::string>{"old", "lines"})) << look;
+  }
+  DataText text;
+  CancellingProgress never(0);
+  text.LoadFromFile(path.string(), never);
+  EXPECT_EQ(FirstDifference(LinesOf(text), SerialLines(bytes)), "");
+}
+
+TEST_F(DataTextFiles, ACancelledSaveLeavesTheOldFileAndNoTemporaryFile) {
+  std::vector<std::string> lines;
+  for (int i = 0; i < 500000; ++i) lines.push_back(" " + std::to_string(i) + ".12345678");
+  const DataText text = TextOfLines(lines);
+  const fs::path path = folder_ / "data.txt";
+  for (const bool oldFileThere : {true, false}) {
+    for (const std::int64_t look : {1, 2, 3}) {
+      fs::remove(path);
+      if (oldFileThere) WriteBytes(path, "2  1\r\n 1 2 3\r\n 4 5 6\r\n");
+      CancellingProgress progress(look);
+      EXPECT_THROW(text.SaveToFile(path.string(), progress), Cancelled) << look;
+      if (oldFileThere) {
+        EXPECT_EQ(ReadBytes(path), "2  1\r\n 1 2 3\r\n 4 5 6\r\n") << look;
+        EXPECT_EQ(FolderNames(), std::vector<std::string>{"data.txt"}) << look;
+      } else {
+        EXPECT_TRUE(FolderNames().empty()) << look;
+      }
+    }
+  }
 }
 
 }  // namespace
