@@ -1,13 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "CancellingProgress.h"
 #include "DataFileFields.h"
 #include "Fault.h"
 #include "GridConversion.h"
 #include "MatrixIndex.h"
 #include "NumberText.h"
+#include "ScopedThreadCount.h"
 
 namespace {
 
@@ -53,9 +56,9 @@ class Conversion : public ::testing::Test {
     }
   }
 
-  ConversionResult Run() {
+  ConversionResult Run(Progress& progress = NoProgress()) {
     return GridsToText({orderText_, rhsCountText_, digitsText_, coefficients_, rightSides_}, state_,
-                       buffer_);
+                       buffer_, progress);
   }
 
   Extended A(std::int64_t i, std::int64_t j) const {
@@ -270,6 +273,99 @@ TEST_F(Conversion, TheDataTextSplitsBackIntoTheConvertedNumbers) {
       const std::string& typed = j <= n ? coefficients_.Cell(j, i) : rightSides_.Cell(j - n, i);
       EXPECT_EQ(read.value, ParseReal(typed).value) << typed;
     }
+  }
+}
+
+// Enough rows times cells for the conversion to run on several threads.
+constexpr std::int32_t kBigOrder = 300;
+
+struct PlacedCell {
+  bool inRightSides;
+  std::int64_t column;
+  std::int64_t row;
+  const char* text;
+};
+
+struct FirstFailureCase {
+  const char* name;
+  // The first failing cell in row order comes first, the others follow.
+  std::vector<PlacedCell> cells;
+  // Also an invalid first cell in every row after the first failing one.
+  bool laterRowsInvalid;
+};
+
+const FirstFailureCase kFirstFailureCases[] = {
+    {"InvalidLastCoefficientBeforeManyFasterFailingRows", {{false, kBigOrder, 150, "x150"}}, true},
+    {"RightSideBeforeTheNextRowsCoefficient", {{true, 1, 10, "r"}, {false, 1, 11, "c"}}, false},
+    {"OverflowBeforeInvalidRows", {{false, kBigOrder, 100, "1e5000"}}, true},
+    {"InvalidBeforeOverflows",
+     {{false, kBigOrder, 100, "bad"}, {false, 1, 101, "1e5000"}, {false, 1, 200, "1e5000"}},
+     false},
+    {"InvalidBeforeAnOverflowInItsRow", {{false, 5, 60, "bad"}, {false, 10, 60, "1e5000"}}, false},
+    {"OverflowBeforeAnInvalidCellInItsRow",
+     {{false, 5, 60, "-1e5000"}, {false, 10, 60, "bad"}},
+     false},
+    {"OnlyTheLastCell", {{true, 1, kBigOrder, "end"}}, false},
+    {"TheFirstCell", {{false, 1, 1, ""}}, true},
+};
+
+// What a conversion ended with: its message, or the text of its Fault.
+std::string EndOf(const std::function<ConversionResult()>& run) {
+  try {
+    return run().message;
+  } catch (const Fault& fault) {
+    return std::string("Fault: ") + fault.what();
+  }
+}
+
+// Rows end on other threads in any order, yet the conversion must end as a
+// pass in row order does: at the first failing cell, with the rows before it.
+TEST_F(Conversion, OnManyThreadsTheFirstFailingCellInRowOrderEndsTheConversion) {
+  const ScopedThreadCount threads("8");
+  Size(kBigOrder, 1);
+  Autofill();
+  ASSERT_TRUE(Run().ok);
+  const Lines valid = LinesOf(buffer_);
+  const auto validValue = [](std::int64_t i, std::int64_t j) -> Extended {
+    return j > kBigOrder ? kBigOrder + 1 : (i == j ? 2 : 1);
+  };
+
+  for (const FirstFailureCase& c : kFirstFailureCases) {
+    Size(kBigOrder, 1);
+    Autofill();
+    for (const PlacedCell& cell : c.cells) {
+      (cell.inRightSides ? rightSides_ : coefficients_).SetCell(cell.column, cell.row, cell.text);
+    }
+    const PlacedCell& first = c.cells.front();
+    for (std::int64_t i = first.row + 1; c.laterRowsInvalid && i <= kBigOrder; ++i) {
+      coefficients_.SetCell(1, i, "later");
+    }
+    CancellingProgress progress(0);
+    const std::string end = EndOf([&] { return Run(progress); });
+
+    const bool overflows = std::string(first.text).ends_with("1e5000");
+    EXPECT_EQ(end, overflows ? std::string("Fault: ") + FaultText::kOverflow
+                             : std::string("неверное число: ") + first.text)
+        << c.name;
+    EXPECT_EQ(LinesOf(buffer_), Lines(valid.begin(), valid.begin() + first.row)) << c.name;
+    const std::int64_t failing = first.inRightSides ? kBigOrder + first.column : first.column;
+    for (std::int64_t i = 1; i <= first.row; ++i) {
+      for (std::int64_t j = 1; j < (i == first.row ? failing : kBigOrder + 2); ++j) {
+        ASSERT_EQ(A(i, j), validValue(i, j)) << c.name << " " << i << "," << j;
+      }
+    }
+    EXPECT_FALSE(progress.CalledFromAnotherThread()) << c.name;
+  }
+}
+
+TEST_F(Conversion, ACancelRaisesCancelled) {
+  const ScopedThreadCount threads("1");
+  for (const std::int64_t look : {1, kBigOrder / 2, kBigOrder}) {
+    Size(kBigOrder, 1);
+    Autofill();
+    CancellingProgress progress(look);
+    EXPECT_THROW(Run(progress), Cancelled) << look;
+    EXPECT_EQ(progress.Looks(), look);
   }
 }
 
