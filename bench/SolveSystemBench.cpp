@@ -1,23 +1,17 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
-#include <random>
 
+#include "BenchSystems.h"
+#include "RoundPool.h"
 #include "SolveSystem.h"
 #include "axtype.h"
 
 namespace {
 
-// A fixed random n x (n + 1) system: entries uniform in [-1, 1], so complete
-// pivoting exchanges rows and columns in nearly every round.
-axtype RandomSystem(std::int32_t n, std::int32_t m) {
-  std::mt19937_64 generator(20240601);
-  std::uniform_real_distribution<double> entry(-1.0, 1.0);
-  axtype augmented;
-  augmented.SetLength((std::int64_t{n} + m) * n);
-  for (std::int64_t e = 0; e < augmented.Length(); ++e) augmented[e] = entry(generator);
-  return augmented;
-}
+// Orders of the comparison with Eigen (EigenLuBench.cpp), and smaller ones
+// where the threads start to pay.
+constexpr std::int64_t kOrders[] = {100, 160, 250, 500, 1000, 2000};
 
 void BM_SolveSystem(benchmark::State& state) {
   const auto n = static_cast<std::int32_t>(state.range(0));
@@ -25,6 +19,7 @@ void BM_SolveSystem(benchmark::State& state) {
   const axtype system = RandomSystem(n, m);
   axtype solution;
   solution.SetLength(std::int64_t{n} * m);
+  SetSolverThreads(static_cast<std::int32_t>(state.range(1)));
   for (auto _ : state) {
     state.PauseTiming();
     axtype augmented = system;
@@ -32,12 +27,24 @@ void BM_SolveSystem(benchmark::State& state) {
     SolveSystem(augmented, solution, n, m);
     benchmark::DoNotOptimize(solution.Data());
   }
+  SetSolverThreads(0);
   // Element updates of the elimination: sum over rounds of (n - k) * (n - k + m).
   const double updates = static_cast<double>(n) * n * n / 3.0;
   state.counters["updates/s"] =
       benchmark::Counter(updates, benchmark::Counter::kIsIterationInvariantRate);
 }
 
-}  // namespace
+// One thread, and all that SLAU_THREADS or the hardware give.
+BENCHMARK(BM_SolveSystem)
+    ->ArgNames({"n", "threads"})
+    ->Apply([](benchmark::internal::Benchmark* b) {
+      const std::int32_t all = SolverThreads();
+      for (const std::int64_t n : kOrders) {
+        b->Args({n, 1});
+        if (all > 1) b->Args({n, all});
+      }
+    })
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
 
-BENCHMARK(BM_SolveSystem)->Arg(250)->Arg(500)->Arg(1000)->Unit(benchmark::kMillisecond);
+}  // namespace
