@@ -354,8 +354,10 @@ TEST(DataText, BigTextsSplitAsOneSerialPassWhereverBreaksMeetPieceBoundaries) {
   }
   for (const auto& [name, bytes] : cases) {
     DataText text;
-    text.SetText(bytes);
+    CancellingProgress progress(0);
+    text.SetText(bytes, progress);
     EXPECT_EQ(FirstDifference(LinesOf(text), SerialLines(bytes)), "") << name;
+    EXPECT_FALSE(progress.CalledFromAnotherThread()) << name;
   }
 }
 
