@@ -1,0 +1,92 @@
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "Dialogs.h"
+#include "GridConversion.h"
+#include "MainWindowCommands.h"
+#include "SystemFile.h"
+
+namespace {
+
+// Nobody answers: the benchmarks run no dialog.
+class NoDialogs : public Dialogs {
+ public:
+  void ShowMessage(const std::string&) override {}
+  bool AskYesNo(const std::string&) override { return false; }
+  std::optional<std::string> AskSaveFileName(const FileDialogOptions&) override { return {}; }
+  std::optional<std::string> AskOpenFileName(const FileDialogOptions&) override { return {}; }
+  void ShowResults(const std::string&) override {}
+  void ShowError(const std::string&) override {}
+};
+
+std::filesystem::path BenchFolder() {
+  static const std::filesystem::path folder = [] {
+    std::filesystem::path path = std::filesystem::temp_directory_path() / "slau-bench";
+    std::filesystem::create_directories(path);
+    return path;
+  }();
+  return folder;
+}
+
+// The data file of the random system of order n, m = 1, written once.
+const std::string& SystemFileOf(std::int32_t n) {
+  static std::map<std::int32_t, std::string> files;
+  auto [entry, added] =
+      files.try_emplace(n, (BenchFolder() / ("system-" + std::to_string(n) + ".txt")).string());
+  if (added) WriteSystemFile(n, 1, entry->second);
+  return entry->second;
+}
+
+// A main window just started.
+struct StartedWindow {
+  StartedWindow() { commands.FormCreate(); }
+  ProblemState problem;
+  NoDialogs dialogs;
+  MainWindowCommands commands{problem, dialogs};
+};
+
+// A main window that has read the system of order n.
+struct ReadWindow : StartedWindow {
+  explicit ReadWindow(std::int32_t n) { commands.ReadDataFile(SystemFileOf(n)); }
+};
+
+void BM_ReadDataFile(benchmark::State& state) {
+  const auto n = static_cast<std::int32_t>(state.range(0));
+  const std::string& path = SystemFileOf(n);
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto window = std::make_unique<StartedWindow>();
+    state.ResumeTiming();
+    window->commands.ReadDataFile(path);
+    state.PauseTiming();
+    window.reset();
+    state.ResumeTiming();
+  }
+}
+
+void BM_GridsToText(benchmark::State& state) {
+  ReadWindow window(static_cast<std::int32_t>(state.range(0)));
+  MainWindowState& w = window.commands.Window();
+  AllocArrays(window.problem);
+  const ConversionSource source{w.Edit1.Text(), w.Edit2.Text(), w.Edit3.Text(), w.StringGrid1,
+                                w.StringGrid2};
+  for (auto _ : state) benchmark::DoNotOptimize(GridsToText(source, window.problem, w.Memo1));
+}
+
+void BM_SaveToFile(benchmark::State& state) {
+  const ReadWindow window(static_cast<std::int32_t>(state.range(0)));
+  const std::string path = (BenchFolder() / "written.txt").string();
+  for (auto _ : state) window.commands.Window().Memo1.SaveToFile(path);
+}
+
+}  // namespace
+
+BENCHMARK(BM_ReadDataFile)->ArgName("n")->Arg(2000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_GridsToText)->ArgName("n")->Arg(2000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_SaveToFile)->ArgName("n")->Arg(2000)->Unit(benchmark::kMillisecond)->UseRealTime();
