@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <iterator>
 #include <limits>
 #include <map>
 #include <random>
@@ -55,8 +56,12 @@ class RandomEdits {
  public:
   std::int64_t Column() { return kColumns[Pick(std::size(kColumns))]; }
   std::int64_t Row() { return 1 + static_cast<std::int64_t>(Pick(kRows)); }
-  std::int64_t Bound() {
+  std::int64_t ColumnBound() {
     const std::int64_t bounds[] = {-1, 0, 1, 2, 3, 5, 8, 9, 1000, kLastIntColumn, kFarthest};
+    return bounds[Pick(std::size(bounds))];
+  }
+  std::int64_t RowBound() {
+    const std::int64_t bounds[] = {-1, 0, 1, 2, 3, kRows, kFarthest};
     return bounds[Pick(std::size(bounds))];
   }
   std::string Text() {
@@ -100,8 +105,8 @@ TEST(TextGridRows, RandomEditsReadBackAsTheModelOfCells) {
         model.Set(static_cast<std::int64_t>(k) + 1, row, texts[k]);
       }
     } else {
-      const std::int64_t c1 = edits.Bound(), c2 = edits.Bound();
-      const std::int64_t r1 = edits.Bound() % (kRows + 2), r2 = edits.Bound();
+      const std::int64_t c1 = edits.ColumnBound(), c2 = edits.ColumnBound();
+      const std::int64_t r1 = edits.RowBound(), r2 = edits.RowBound();
       grid.EmptyCells(c1, c2, r1, r2);
       model.Empty(std::max<std::int64_t>(c1, 1), c2, std::max<std::int64_t>(r1, 1), r2);
     }
@@ -181,7 +186,7 @@ TEST(TextGridRows, EmptyingTheWholeGridTouchesOnlyTheStoredCells) {
   grid.SetCell(kLastIntColumn, 2, "b");
   grid.SetCell(0, 2, "header");
   const std::int64_t allocations = AllocationCounter::Allocations();
-  grid.EmptyCells(kFarthest * -1, kFarthest, kFarthest * -1, kFarthest);
+  grid.EmptyCells(-kFarthest, kFarthest, -kFarthest, kFarthest);
   EXPECT_EQ(AllocationCounter::Allocations(), allocations);
   EXPECT_EQ(grid.Cell(3, 1), "");
   EXPECT_EQ(grid.Cell(kLastIntColumn, 2), "");
