@@ -13,8 +13,10 @@ void WriteSystemFile(std::int32_t n, std::int32_t m, const std::string& path) {
   text.Append(std::to_string(n) + "  " + std::to_string(m));
   for (std::int64_t i = 0; i < n; ++i) {
     std::string line;
-    for (std::int64_t j = 0; j < columns; ++j)
-      line += " " + FormatFixed(system[i * columns + j], 8);
+    for (std::int64_t j = 0; j < columns; ++j) {
+      line += ' ';
+      line += FormatFixed(system[i * columns + j], 8);
+    }
     text.Append(std::move(line));
   }
   text.SaveToFile(path);
