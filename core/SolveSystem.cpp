@@ -173,8 +173,16 @@ RoundScan EliminateRows(const AugmentedRows& a, std::int64_t k, std::int64_t beg
   return scan;
 }
 
+// Exchanges count values as bytes: the same bits, without an 80-bit load and
+// store through the x87 unit for each.
+void ExchangeValues(Extended* first, Extended* second, std::int64_t count) {
+  auto* firstBytes = reinterpret_cast<unsigned char*>(first);
+  std::swap_ranges(firstBytes, firstBytes + count * sizeof(Extended),
+                   reinterpret_cast<unsigned char*>(second));
+}
+
 void ExchangeRows(const AugmentedRows& a, std::int64_t r, std::int64_t k) {
-  std::swap_ranges(a.Row(r), a.Row(r) + a.Columns(), a.Row(k));
+  ExchangeValues(a.Row(r), a.Row(k), a.Columns());
 }
 
 // Rows [begin, end) of the matrix.
@@ -185,7 +193,8 @@ struct RowRange {
 
 // Coefficient block only: the right sides never move.
 void ExchangeColumns(const AugmentedRows& a, std::int64_t c, std::int64_t k, RowRange rows) {
-  for (std::int64_t i = rows.begin; i < rows.end; ++i) std::swap(a.Row(i)[c], a.Row(i)[k]);
+  for (std::int64_t i = rows.begin; i < rows.end; ++i)
+    ExchangeValues(a.Row(i) + c, a.Row(i) + k, 1);
 }
 
 // Part `part` of `parts` nearly equal parts of rows, each but the last a
@@ -237,7 +246,7 @@ class Elimination {
       progress.StopIfCancelled();
       if (pivot.row != k) ExchangeRows(a_, pivot.row, k);
       if (pivot.column != k) {
-        std::swap(a_.Row(k)[pivot.column], a_.Row(k)[k]);
+        ExchangeValues(a_.Row(k) + pivot.column, a_.Row(k) + k, 1);
         std::swap(ColumnOrder[k], ColumnOrder[pivot.column]);
       }
       // A zero pivot is a(k, k) itself, the first entry of an all-zero block,
