@@ -7,7 +7,10 @@ function(slau_add_gtest name)
   cmake_parse_arguments(ARG "" "LABEL" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main slau_options)
+  # NO_PRETTY_VALUES: a case's name, not the bytes of its parameter, ends a
+  # test's name in CTest.
   gtest_discover_tests(${name}
+    NO_PRETTY_VALUES
     DISCOVERY_TIMEOUT 60
     PROPERTIES LABELS ${ARG_LABEL} ENVIRONMENT "LC_ALL=C.UTF-8")
 endfunction()

@@ -390,7 +390,13 @@ TEST_F(DataTextFiles, ACancelledLoadKeepsTheBufferAsItWas) {
 
 TEST_F(DataTextFiles, ACancelledSaveLeavesTheOldFileAndNoTemporaryFile) {
   std::vector<std::string> lines;
-  for (int i = 0; i < 500000; ++i) lines.push_back(" " + std::to_string(i) + ".12345678");
+  for (int i = 0; i < 500000; ++i) {
+    // Appended, not joined with +, where GCC 12 warns of a false overlap.
+    std::string line(" ");
+    line += std::to_string(i);
+    line += ".12345678";
+    lines.push_back(std::move(line));
+  }
   const DataText text = TextOfLines(lines);
   const fs::path path = folder_ / "data.txt";
   for (const bool oldFileThere : {true, false}) {
