@@ -5,6 +5,7 @@
 #include <string>
 
 #include "CommandsFixture.h"
+#include "TopLevelHandler.h"
 
 namespace {
 
@@ -117,6 +118,24 @@ TEST_F(MainWindowTest, AutofillOfALargerSystemScalesTheRightSides) {
     EXPECT_EQ(window.StringGrid2.Cell(1, i), "10.00");
     EXPECT_EQ(window.StringGrid2.Cell(3, i), "30.00");
   }
+}
+
+// A million unknowns make 10^12 cells, more texts than any machine holds:
+// filling them is refused before a cell is written, emptying them is not.
+TEST_F(MainWindowTest, FillingMoreCellsThanMemoryHoldsIsOutOfMemory) {
+  window.StringGrid1.SetCell(1, 1, kMark);
+  window.StringGrid2.SetCell(1, 1, kMark);
+  window.Edit1.SetText("1000000");
+  for (void (MainWindowCommands::*fill)() :
+       {&MainWindowCommands::Button5Click, &MainWindowCommands::Button6Click}) {
+    EXPECT_FALSE(RunCommand(dialogs, [&] { (commands.*fill)(); }));
+    EXPECT_EQ(dialogs.Events().back(),
+              (ScriptedDialogs::Event{ScriptedDialogs::Kind::Error, "Out of memory."}));
+    EXPECT_EQ(window.StringGrid1.Cell(1, 1), kMark);
+  }
+  commands.Button4Click();
+  EXPECT_EQ(window.StringGrid1.Cell(1, 1), "");
+  EXPECT_EQ(window.StringGrid2.Cell(1, 1), "");
 }
 
 TEST_F(MainWindowTest, FillCommandsLeaveTheMatricesAlone) {
