@@ -1,13 +1,13 @@
 #include "SolveSystem.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cmath>
 #include <cstdint>
 #include <numeric>
 #include <utility>
 #include <vector>
 
+#include "ChunkQueues.h"
 #include "Fault.h"
 #include "Progress.h"
 #include "RoundPool.h"
@@ -207,20 +207,30 @@ RowRange PartOfRows(RowRange rows, std::int32_t part, std::int32_t parts, std::i
   return {start(part), start(part + 1)};
 }
 
-// Below this order a solve stays on the calling thread: starting the helper
-// threads and one barrier per round cost more than the rounds (measured with
-// bench/SolveSystemBench.cpp on 15 cores, where 2 threads break even near it).
-constexpr std::int64_t kSmallestParallelOrder = 160;
+// Below this order a solve stays on the calling thread: starting helper
+// threads and a barrier per round cost more than they save (measured with
+// bench/SolveSystemBench.cpp on 15 cores: n = 60 took 0.58 ms either way,
+// n = 70 0.76 ms on threads against 0.83 ms on one).
+constexpr std::int64_t kSmallestParallelOrder = 64;
 
-// A round whose block has fewer elements than this runs on the calling
-// thread: it takes about as long as a barrier (a few microseconds at some 4 ns
-// an element), so the last rounds of a solve gain nothing from the helpers.
-constexpr std::int64_t kSmallestParallelRound = 8192;
+// A round of E block elements on p threads takes about E / (p r) + p c: each
+// thread adds a fixed cost c (its wake-up, its share of the barrier, the
+// pivot row moved to its cache) to the update rate r. The best p is then
+// sqrt(E / (r c)), and this is r c in elements, measured on 15 cores from
+// n = 100 to 2000. A round with p < 2 runs on the calling thread alone.
+constexpr std::int64_t kElementsPerThreadCost = 500;
 
-// Chunks of rows per thread and round. Threads take chunks as they become
-// free, so a thread that the system slows down (another program on its core)
-// holds up a round by one chunk, not by a whole share of it; with all cores
-// busy, 4 chunks took 25-45 % less time than one share per thread at n = 2000.
+// Threads for a round whose block has `elements` elements, of at most
+// `threads`.
+std::int32_t ThreadsForRound(std::int64_t elements, std::int32_t threads) {
+  const auto best =
+      static_cast<std::int64_t>(std::sqrt(static_cast<double>(elements) / kElementsPerThreadCost));
+  return static_cast<std::int32_t>(std::clamp<std::int64_t>(best, 1, threads));
+}
+
+// Chunks of rows per thread and round (see ChunkQueues): with all cores busy
+// and other programs running, 4 chunks took 25-45 % less time than one share
+// per thread at n = 2000; 8 and 16 gained nothing more.
 constexpr std::int32_t kChunksPerThread = 4;
 
 // Forward elimination with complete pivoting, each round's rows split into
@@ -233,6 +243,7 @@ class Elimination {
   Elimination(const AugmentedRows& a, std::int32_t threads)
       : a_(a),
         pool_(threads),
+        queues_(pool_.Threads()),
         scans_(static_cast<std::size_t>(pool_.Threads()) * kChunksPerThread) {}
 
   // ColumnOrder[j] is the 0-based number, as typed, of the variable whose
@@ -261,9 +272,8 @@ class Elimination {
  private:
   // Pivot of round 0: the largest |a(i, j)| of the whole coefficient block.
   PivotCandidate FirstPivot() {
-    const std::int32_t chunks = ChunksFor(0);
-    InChunks(chunks, [&](std::int32_t chunk) {
-      const RowRange rows = PartOfRows({0, a_.Order()}, chunk, chunks, 1);
+    const std::int32_t chunks = InChunks(0, [&](std::int32_t chunk, std::int32_t chunkCount) {
+      const RowRange rows = PartOfRows({0, a_.Order()}, chunk, chunkCount, 1);
       scans_[chunk].scan.nextPivot = LargestInRows(a_, 0, rows.begin, rows.end);
     });
     return Merged(chunks).nextPivot;
@@ -274,11 +284,10 @@ class Elimination {
   // exchanges in its share of the rows above row k too, which no round
   // touches again.
   RoundScan Round(std::int64_t k, std::int64_t column) {
-    const std::int32_t chunks = ChunksFor(k);
-    InChunks(chunks, [&](std::int32_t chunk) {
-      const RowRange below = PartOfRows({k + 1, a_.Order()}, chunk, chunks, 2);
+    const std::int32_t chunks = InChunks(k, [&](std::int32_t chunk, std::int32_t chunkCount) {
+      const RowRange below = PartOfRows({k + 1, a_.Order()}, chunk, chunkCount, 2);
       if (column != k) {
-        ExchangeColumns(a_, column, k, PartOfRows({0, k}, chunk, chunks, 1));
+        ExchangeColumns(a_, column, k, PartOfRows({0, k}, chunk, chunkCount, 1));
         ExchangeColumns(a_, column, k, below);
       }
       scans_[chunk].scan = EliminateRows(a_, k, below.begin, below.end);
@@ -286,27 +295,27 @@ class Elimination {
     return Merged(chunks);
   }
 
-  std::int32_t ChunksFor(std::int64_t k) const {
-    const std::int64_t block = (a_.Order() - k) * (a_.Columns() - k);
-    if (block < kSmallestParallelRound || pool_.Threads() == 1) return 1;
-    return static_cast<std::int32_t>(scans_.size());
+  // Threads of round k, where the block is rows k .. n - 1 and columns
+  // k .. n + m - 1.
+  std::int32_t ThreadsFor(std::int64_t k) const {
+    return ThreadsForRound((a_.Order() - k) * (a_.Columns() - k), pool_.Threads());
   }
 
-  // Runs work(chunk) for every chunk, on the calling thread alone when there
-  // is one.
+  // Runs work(chunk) for every chunk of round k and returns the chunk count,
+  // on the calling thread alone when the round is small.
   template <class Work>
-  void InChunks(std::int32_t chunks, const Work& work) {
-    if (chunks == 1) {
-      work(0);
-      return;
+  std::int32_t InChunks(std::int64_t k, const Work& work) {
+    const std::int32_t threads = ThreadsFor(k);
+    if (threads == 1) {
+      work(0, 1);
+      return 1;
     }
-    nextChunk_.store(0, std::memory_order_relaxed);
-    pool_.Run([&](std::int32_t) {
-      for (std::int32_t chunk = nextChunk_.fetch_add(1, std::memory_order_relaxed); chunk < chunks;
-           chunk = nextChunk_.fetch_add(1, std::memory_order_relaxed)) {
-        work(chunk);
-      }
+    const std::int32_t chunks = threads * kChunksPerThread;
+    queues_.Deal(chunks, threads);
+    pool_.Run([&](std::int32_t thread) {
+      queues_.Take(thread, [&](std::int32_t chunk) { work(chunk, chunks); });
     });
+    return chunks;
   }
 
   RoundScan Merged(std::int32_t chunks) const {
@@ -322,12 +331,16 @@ class Elimination {
 
   const AugmentedRows& a_;
   RoundPool pool_;
+  ChunkQueues queues_;
   std::vector<ChunkScan> scans_;
-  alignas(64) std::atomic<std::int32_t> nextChunk_{0};
 };
 
-// Threads for a system of order n: one below the parallel order.
-std::int32_t ThreadsFor(std::int64_t n) { return n < kSmallestParallelOrder ? 1 : SolverThreads(); }
+// Threads for a system of order n with m right sides: as many as its first
+// round can use, one below the parallel order.
+std::int32_t ThreadsFor(std::int64_t n, std::int64_t m) {
+  if (n < kSmallestParallelOrder) return 1;
+  return ThreadsForRound(n * (n + m), SolverThreads());
+}
 
 // The solution in the exchanged column order: y(i, j) at i * m + j.
 class ExchangedSolution {
@@ -374,7 +387,7 @@ void SolveSystem(axtype& augmented, axtype& solution, std::int32_t n, std::int32
   std::vector<std::int32_t> ColumnOrder(static_cast<std::size_t>(n));
   std::iota(ColumnOrder.begin(), ColumnOrder.end(), 0);
 
-  Elimination(a, ThreadsFor(n)).Run(ColumnOrder, progress);
+  Elimination(a, ThreadsFor(n, m)).Run(ColumnOrder, progress);
   for (std::int64_t j = 0; j < m; ++j) SubstituteBack(a, j, Y);
 
   // Undo the column exchanges: x(ColumnOrder[i], j) = y(i, j).

@@ -9,10 +9,17 @@
 // elimination with complete pivoting, in Extended.
 //
 // augmented: n x (n + m), row-major, [A | B]; eliminated in place (rows and
-//            columns exchanged), left partly eliminated after a fault.
+//            columns exchanged), left partly eliminated after a fault or a
+//            cancel.
 // solution:  receives X, n x m; must hold at least n * m elements. Written
 //            only after every division has succeeded.
 // n >= 1, m >= 0, every entry finite (as a conversion gives them).
+// progress:  told Advance(k, n) before each round k of the elimination, and
+//            asked CancelRequested() then; both only from the calling thread.
+//
+// Each round's rows are shared by up to SolverThreads() threads (RoundPool.h)
+// when the system is large enough; every value written, the pivots and the
+// fault are bit for bit those of one thread.
 //
 // Ends with a Fault:
 // - "Invalid floating point operation" when the remaining block of a round is
@@ -21,5 +28,6 @@
 // - "Floating point division by zero" when a(n,n) is zero and a(n,n+j) is not;
 // - "Floating point overflow" when any intermediate overflows.
 // In each case the text is the one of the first fault in operation order.
+// Ends with Cancelled when progress asks for a stop before a round.
 void SolveSystem(axtype& augmented, axtype& solution, std::int32_t n, std::int32_t m,
                  Progress& progress = NoProgress());

@@ -139,9 +139,10 @@ const SystemKind kKinds[] = {
      FaultText::kOverflow, FaultText::kOverflow},
 };
 
-// Small orders, orders on both sides of where a solve starts to use threads,
-// odd and even, and orders whose last rounds go back to one thread.
-constexpr std::int32_t kOrders[] = {1, 2, 3, 5, 8, 31, 100, 158, 159, 160, 161, 162, 199, 256, 301};
+// Small orders, orders on both sides of where a solve starts to use threads
+// (64), odd and even, and larger ones whose rounds use more threads at first
+// and fewer, then one, towards the end.
+constexpr std::int32_t kOrders[] = {1, 2, 3, 5, 8, 31, 62, 63, 64, 65, 66, 100, 161, 199, 256, 301};
 constexpr std::int32_t kLargeOrder = 100;
 
 std::vector<std::int32_t> ThreadCounts() {
