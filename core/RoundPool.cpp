@@ -8,11 +8,11 @@
 
 namespace {
 
-// Pause instructions a waiting thread spins through before it sleeps, about
-// 50 us on Zen 3 (a pause takes some 65 cycles). Measured with
-// bench/RoundPoolBench.cpp: the gap between two rounds of a solve is a few
-// microseconds, so a spinning helper catches nearly every round, and a
-// sleeping one would add the futex wake-up (5-20 us) to each.
+// Pause instructions a waiting thread spins through before it sleeps, some
+// 50 us on Zen 3 (a pause takes about 65 cycles): the rounds of a solve
+// follow each other faster than that. Measured with bench/RoundPoolBench.cpp
+// on 15 threads, an empty round takes about 2 us so, and 23 us when the
+// threads sleep at once and each round wakes them.
 constexpr int kSpinsBeforeSleep = 2000;
 
 // Waits until value differs from old; returns the new value.
