@@ -228,9 +228,10 @@ std::int32_t ThreadsForRound(std::int64_t elements, std::int32_t threads) {
   return static_cast<std::int32_t>(std::clamp<std::int64_t>(best, 1, threads));
 }
 
-// Chunks of rows per thread and round (see ChunkQueues): with all cores busy
-// and other programs running, 4 chunks took 25-45 % less time than one share
-// per thread at n = 2000; 8 and 16 gained nothing more.
+// Chunks of rows per thread and round (see ChunkQueues). With other programs
+// running on the machine, 4 chunks took about a quarter less time than one
+// share per thread (1.15 s against 1.54 s at n = 2000 on 15 threads); 8 and
+// 16 gained nothing more.
 constexpr std::int32_t kChunksPerThread = 4;
 
 // Forward elimination with complete pivoting, each round's rows split into
