@@ -8,6 +8,9 @@
 namespace {
 
 constexpr std::string_view kReferencePrefix = "BM_Eigen";
+// Only solvers are compared with the references: the file benchmarks share
+// the argument "n" but not the work.
+constexpr std::string_view kComparedPrefix = "BM_SolveSystem";
 
 // The value of "n:<value>" among the arguments "a:1/n:500/b:2", or -1.
 long OrderOf(const std::string& args) {
@@ -33,7 +36,7 @@ void SpeedRatioReporter::ReportRuns(const std::vector<Run>& runs) {
     const std::string& function = run.run_name.function_name;
     if (function.starts_with(kReferencePrefix)) {
       KeepBest(references_[order], function.substr(kReferencePrefix.size()), seconds);
-    } else {
+    } else if (function.starts_with(kComparedPrefix)) {
       KeepBest(runs_[order], function + "/" + run.run_name.args, seconds);
     }
   }

@@ -8,7 +8,8 @@
 
 // The console report, then a table of how many times faster each run was
 // than each reference run of the same order: references are the benchmarks
-// named BM_Eigen..., orders the argument "n".
+// named BM_Eigen..., the runs compared BM_SolveSystem..., orders the
+// argument "n".
 class SpeedRatioReporter : public benchmark::ConsoleReporter {
  public:
   void ReportRuns(const std::vector<Run>& runs) override;

@@ -2,11 +2,12 @@
 
 #include <algorithm>
 #include <atomic>
-#include <cstdlib>
 #include <mutex>
 #include <system_error>
 #include <thread>
 #include <vector>
+
+#include "RoundPool.h"
 
 namespace {
 
@@ -14,19 +15,12 @@ namespace {
 // takes some tens of nanoseconds, a thread some tens of microseconds.
 constexpr std::int64_t kCellsPerThread = 16384;
 
-std::int64_t WorkerThreads() {
-  if (const char* asked = std::getenv("SLAU_THREADS")) {
-    const long threads = std::strtol(asked, nullptr, 10);
-    if (threads >= 1) return threads;
-  }
-  return std::max<std::int64_t>(std::thread::hardware_concurrency(), 1);
-}
-
-// The threads a pass gets: enough to give each a fair share of cells.
+// The threads a pass gets: enough to give each a fair share of cells, and no
+// more than a solve would use.
 std::int64_t ThreadsFor(std::int64_t count, std::int64_t rowCells) {
   const std::int64_t cells = count * std::max<std::int64_t>(rowCells, 1);
   return std::clamp<std::int64_t>(cells / kCellsPerThread, 1,
-                                  std::min(WorkerThreads(), std::max<std::int64_t>(count, 1)));
+                                  std::min<std::int64_t>(SolverThreads(), std::max<std::int64_t>(count, 1)));
 }
 
 // The state the threads of one pass share.
