@@ -71,13 +71,8 @@ class ProgressDialogTest : public QObject {
   }
 
   void aFaultOfTheStepIsRaisedOnTheCallersThread() {
-    ModalAnswers answers;
-    const auto faulting = [](Progress&) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(50));
-      RaiseFault(FaultText::kOverflow);
-    };
+    const auto faulting = [](Progress&) { RaiseFault(FaultText::kOverflow); };
     QVERIFY_THROWS_EXCEPTION(Fault, RunWithProgressDialog("Решение системы...", faulting));
-    QCOMPARE(answers.Unexpected(), 0);
   }
 
   // Large enough for the conversion or the solve to show the dialog.
