@@ -36,20 +36,14 @@ void BM_EigenPartialPivLU(benchmark::State& state) {
   SolveWithEigen<Eigen::PartialPivLU<Matrix>>(state);
 }
 
-// n = 2000 takes FullPivLU some 18 s: one iteration is enough.
-BENCHMARK(BM_EigenFullPivLU)
-    ->ArgName("n")
-    ->Arg(500)
-    ->Arg(1000)
-    ->Arg(2000)
-    ->UseRealTime()
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_EigenPartialPivLU)
-    ->ArgName("n")
-    ->Arg(500)
-    ->Arg(1000)
-    ->Arg(2000)
-    ->UseRealTime()
-    ->Unit(benchmark::kMillisecond);
+// The orders every solver is compared at. n = 2000 takes FullPivLU some
+// 18 s: one iteration is enough.
+void AtComparedOrders(benchmark::internal::Benchmark* benchmark) {
+  benchmark->ArgName("n")->Arg(500)->Arg(1000)->Arg(2000)->UseRealTime()->Unit(
+      benchmark::kMillisecond);
+}
+
+BENCHMARK(BM_EigenFullPivLU)->Apply(AtComparedOrders);
+BENCHMARK(BM_EigenPartialPivLU)->Apply(AtComparedOrders);
 
 }  // namespace
