@@ -6,7 +6,6 @@
 
 #include <cerrno>
 #include <cstring>
-#include <exception>
 #include <filesystem>
 #include <iterator>
 #include <utility>
@@ -26,19 +25,6 @@ std::size_t LineEnd(std::string_view bytes, std::size_t from = 0) {
   return i;
 }
 
-// The lines of `bytes`, each break ending one; no line after a final break.
-std::vector<std::string> SplitLines(std::string_view bytes) {
-  std::vector<std::string> lines;
-  while (!bytes.empty()) {
-    const std::size_t end = LineEnd(bytes);
-    lines.emplace_back(bytes.substr(0, end));
-    if (end == bytes.size()) break;
-    const bool crLf = bytes[end] == '\r' && end + 1 < bytes.size() && bytes[end + 1] == '\n';
-    bytes.remove_prefix(end + (crLf ? 2 : 1));
-  }
-  return lines;
-}
-
 // A text is split in pieces of about this size, each on its own thread.
 constexpr std::size_t kSplitPiece = 1 << 20;
 // What a thread needs to pay for itself is counted in cells of about this size.
@@ -53,14 +39,26 @@ std::size_t LineStartFrom(std::string_view bytes, std::size_t from) {
   return end + (crLf ? 2 : 1);
 }
 
+// The lines of `bytes`, each break ending one; no line after a final break.
+std::vector<std::string> SplitLines(std::string_view bytes) {
+  std::vector<std::string> lines;
+  for (std::size_t start = 0; start < bytes.size();) {
+    const std::size_t end = LineEnd(bytes, start);
+    lines.emplace_back(bytes.substr(start, end - start));
+    start = LineStartFrom(bytes, end);
+  }
+  return lines;
+}
+
 // Pieces of `bytes` that each hold whole lines, so that splitting them one by
 // one and joining the lines gives the lines of the whole.
 std::vector<std::string_view> WholeLinePieces(std::string_view bytes) {
   std::vector<std::string_view> pieces;
   std::size_t start = 0;
   while (start < bytes.size()) {
-    const std::size_t end =
-        bytes.size() - start <= kSplitPiece ? bytes.size() : LineStartFrom(bytes, start + kSplitPiece);
+    const std::size_t end = bytes.size() - start <= kSplitPiece
+                                ? bytes.size()
+                                : LineStartFrom(bytes, start + kSplitPiece);
     pieces.push_back(bytes.substr(start, end - start));
     start = end;
   }
@@ -167,9 +165,9 @@ void DataText::SetText(std::string_view bytes, Progress& progress) {
     pieceLines[k] = SplitLines(pieces[k]);
     return true;
   };
-  const RowPassEnd end = RunRows(static_cast<std::int64_t>(pieces.size()),
-                                 kSplitPiece / kBytesPerCell, progress, splitPiece);
-  if (end.raised) std::rethrow_exception(end.raised);
+  RunRows(static_cast<std::int64_t>(pieces.size()), kSplitPiece / kBytesPerCell, progress,
+          splitPiece)
+      .RethrowRaised();
 
   std::size_t count = 0;
   for (const auto& lines : pieceLines) count += lines.size();

@@ -1,7 +1,6 @@
 #include "GridConversion.h"
 
 #include <algorithm>
-#include <exception>
 #include <vector>
 
 #include "Fault.h"
@@ -91,8 +90,8 @@ ConversionResult GridsToText(const ConversionSource& source, ProblemState& state
     std::string line;
     line.reserve(lineRoom);
     for (std::int64_t j = 1; j <= n + m; ++j) {
-      const std::string& text = j <= n ? source.coefficients.Cell(j, i)
-                                       : source.rightSides.Cell(j - n, i);
+      const std::string& text =
+          j <= n ? source.coefficients.Cell(j, i) : source.rightSides.Cell(j - n, i);
       if (!converter.Convert(text, i, j, line)) {
         invalidTexts[static_cast<std::size_t>(row)] = &text;
         return false;
@@ -108,7 +107,7 @@ ConversionResult GridsToText(const ConversionSource& source, ProblemState& state
   for (std::int64_t row = 0; row < end.stoppedAt; ++row) {
     buffer.Append(std::move(lines[static_cast<std::size_t>(row)]));
   }
-  if (end.raised) std::rethrow_exception(end.raised);
+  end.RethrowRaised();
   if (end.stoppedAt < n) {
     return {false, kInvalidNumber + *invalidTexts[static_cast<std::size_t>(end.stoppedAt)]};
   }

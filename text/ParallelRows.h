@@ -12,6 +12,11 @@
 struct RowPassEnd {
   std::int64_t stoppedAt = 0;
   std::exception_ptr raised;
+
+  // Raises again what the row raised, if it raised.
+  void RethrowRaised() const {
+    if (raised) std::rethrow_exception(raised);
+  }
 };
 
 // Runs work(row) for rows 0 .. count - 1, which must be independent of each

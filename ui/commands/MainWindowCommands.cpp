@@ -170,14 +170,13 @@ void SplitRows(ReadFile& file, Progress& progress) {
   const std::int64_t m = file.rhsCount.value;
   const auto lines = static_cast<std::int64_t>(file.text.LineCount());
   file.rows.resize(static_cast<std::size_t>(std::max<std::int64_t>(lines - 1, 0)));
-  const RowPassEnd end =
-      RunRows(lines - 1, std::max<std::int64_t>(n, 0) + std::max<std::int64_t>(m, 0), progress,
-              [&](std::int64_t row) {
-                file.rows[static_cast<std::size_t>(row)] =
-                    SplitDataRow(file.text.Line(static_cast<std::size_t>(row + 1)), n, m);
-                return true;
-              });
-  if (end.raised) std::rethrow_exception(end.raised);
+  RunRows(lines - 1, std::max<std::int64_t>(n, 0) + std::max<std::int64_t>(m, 0), progress,
+          [&](std::int64_t row) {
+            file.rows[static_cast<std::size_t>(row)] =
+                SplitDataRow(file.text.Line(static_cast<std::size_t>(row + 1)), n, m);
+            return true;
+          })
+      .RethrowRaised();
 }
 
 }  // namespace
