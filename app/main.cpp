@@ -4,11 +4,11 @@
 
 #include <QApplication>
 
-#include "QtDialogs.h"
-#include "QtTranslation.h"
-#include "Unit1.h"
-#include "Unit2.h"
-#include "Unit3.h"
+#include "core/Unit2.h"
+#include "ui/QtDialogs.h"
+#include "ui/QtTranslation.h"
+#include "ui/Unit1.h"
+#include "ui/Unit3.h"
 
 int main(int argc, char* argv[]) {
   QApplication application(argc, argv);

@@ -1,6 +1,6 @@
 #include <benchmark/benchmark.h>
 
-#include "SpeedRatioReporter.h"
+#include "bench/SpeedRatioReporter.h"
 
 // Google Benchmark's own main, with the speed ratios printed at the end.
 int main(int argc, char** argv) {

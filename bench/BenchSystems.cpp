@@ -1,4 +1,4 @@
-#include "BenchSystems.h"
+#include "bench/BenchSystems.h"
 
 #include <random>
 

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "axtype.h"
+#include "core/axtype.h"
 
 // The system every solver of the benchmarks gets for order n: a fixed
 // n x (n + m) [A | B] with entries uniform in [-1, 1], so complete pivoting

@@ -7,10 +7,10 @@
 #include <memory>
 #include <string>
 
-#include "Dialogs.h"
-#include "GridConversion.h"
-#include "MainWindowCommands.h"
-#include "SystemFile.h"
+#include "bench/SystemFile.h"
+#include "text/GridConversion.h"
+#include "ui/commands/Dialogs.h"
+#include "ui/commands/MainWindowCommands.h"
 
 namespace {
 

@@ -3,9 +3,9 @@
 #include <Eigen/Dense>
 #include <cstdint>
 
-#include "BenchSystems.h"
-#include "MatrixIndex.h"
-#include "axtype.h"
+#include "bench/BenchSystems.h"
+#include "core/MatrixIndex.h"
+#include "core/axtype.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "Fault.h"
-#include "SystemFile.h"
+#include "bench/SystemFile.h"
+#include "core/Fault.h"
 
 int main(int argc, char** argv) {
   if (argc != 4) {

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "NumberText.h"
+#include "text/NumberText.h"
 
 // Each of these runs on every cell of a grid, so the cost of one call is
 // what matters. Inputs cycle through a small set so that the branch

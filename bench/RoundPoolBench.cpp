@@ -6,7 +6,7 @@
 #include <thread>
 #include <vector>
 
-#include "RoundPool.h"
+#include "core/RoundPool.h"
 
 namespace {
 

@@ -2,10 +2,10 @@
 
 #include <cstdint>
 
-#include "BenchSystems.h"
-#include "RoundPool.h"
-#include "SolveSystem.h"
-#include "axtype.h"
+#include "bench/BenchSystems.h"
+#include "core/RoundPool.h"
+#include "core/SolveSystem.h"
+#include "core/axtype.h"
 
 namespace {
 

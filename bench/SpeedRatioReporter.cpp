@@ -1,4 +1,4 @@
-#include "SpeedRatioReporter.h"
+#include "bench/SpeedRatioReporter.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -1,10 +1,10 @@
-#include "SystemFile.h"
+#include "bench/SystemFile.h"
 
 #include <string>
 
-#include "BenchSystems.h"
-#include "DataText.h"
-#include "NumberText.h"
+#include "bench/BenchSystems.h"
+#include "text/DataText.h"
+#include "text/NumberText.h"
 
 void WriteSystemFile(std::int32_t n, std::int32_t m, const std::string& path) {
   const axtype system = RandomSystem(n, m);

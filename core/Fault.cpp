@@ -1,4 +1,4 @@
-#include "Fault.h"
+#include "core/Fault.h"
 
 void RaiseFault(const char* text) { throw Fault(text); }
 

@@ -1,4 +1,4 @@
-#include "MachineMemory.h"
+#include "core/MachineMemory.h"
 
 #include <unistd.h>
 

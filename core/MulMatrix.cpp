@@ -1,9 +1,9 @@
-#include "MulMatrix.h"
+#include "core/MulMatrix.h"
 
 #include <cmath>
 
-#include "Fault.h"
-#include "MatrixIndex.h"
+#include "core/Fault.h"
+#include "core/MatrixIndex.h"
 
 namespace {
 

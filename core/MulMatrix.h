@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "axtype.h"
+#include "core/axtype.h"
 
 // shown(i, j) = sum over k = 1 .. inner, ascending, of a(i, k) * x(k, j),
 // accumulated in Extended from 0. The left factor is read from `augmented`

@@ -1,4 +1,4 @@
-#include "RoundPool.h"
+#include "core/RoundPool.h"
 
 #include <immintrin.h>
 

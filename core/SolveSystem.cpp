@@ -1,4 +1,4 @@
-#include "SolveSystem.h"
+#include "core/SolveSystem.h"
 
 #include <algorithm>
 #include <cmath>
@@ -7,10 +7,10 @@
 #include <utility>
 #include <vector>
 
-#include "ChunkQueues.h"
-#include "Fault.h"
-#include "Progress.h"
-#include "RoundPool.h"
+#include "core/ChunkQueues.h"
+#include "core/Fault.h"
+#include "core/Progress.h"
+#include "core/RoundPool.h"
 
 // Rows, columns and rounds are counted from 0 in this file: row i, column j
 // here is a(i + 1, j + 1) of the header, round k eliminates below a(k, k).

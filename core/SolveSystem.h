@@ -2,8 +2,8 @@
 
 #include <cstdint>
 
-#include "Progress.h"
-#include "axtype.h"
+#include "core/Progress.h"
+#include "core/axtype.h"
 
 // Solves A * X = B for all m right-hand-side columns at once by Gaussian
 // elimination with complete pivoting, in Extended.

@@ -1,4 +1,4 @@
-#include "Unit2.h"
+#include "core/Unit2.h"
 
 void AllocArrays(ProblemState& state) {
   // Widened before multiplying: an order of 65536 must ask for 2^32

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "axtype.h"
+#include "core/axtype.h"
 
 // The problem state shared by both windows: the sizes of the system and its
 // three matrices. One instance lives for the whole run of the program.

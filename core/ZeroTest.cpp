@@ -1,9 +1,9 @@
-#include "ZeroTest.h"
+#include "core/ZeroTest.h"
 
 #include <cmath>
 
-#include "Fault.h"
-#include "MatrixIndex.h"
+#include "core/Fault.h"
+#include "core/MatrixIndex.h"
 
 Extended CoefficientAbsSum(const axtype& augmented, std::int32_t n, std::int32_t m) {
   const std::int64_t columns = std::int64_t{n} + m;

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "axtype.h"
+#include "core/axtype.h"
 
 // Below this sum of absolute coefficients the solve command takes the matrix
 // for zero and refuses it (the nearest Extended to 1e-15).

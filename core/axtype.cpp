@@ -1,10 +1,10 @@
-#include "axtype.h"
+#include "core/axtype.h"
 
 #include <new>
 #include <stdexcept>
 
-#include "Fault.h"
-#include "MachineMemory.h"
+#include "core/Fault.h"
+#include "core/MachineMemory.h"
 
 void axtype::SetLength(std::int64_t length) {
   if (length < 0) RaiseFault(FaultText::kRangeCheck);

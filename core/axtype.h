@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "Extended.h"
+#include "core/Extended.h"
 
 // A growable flat array of Extended. Matrices are stored in it row after row.
 // Lengths are 64-bit so that no order of a system can wrap them.

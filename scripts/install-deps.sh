@@ -9,7 +9,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev libeigen3-dev
   fonts-dejavu-core
   xvfb xauth imagemagick
-  time
+  time clang-format
 )
 
 missing=()

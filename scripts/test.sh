@@ -12,6 +12,8 @@ if [ "${1:-}" = "--sanitize" ]; then
 fi
 
 bash scripts/install-deps.sh
+# CI sets SLAU_WERROR=ON; a newcomer's build does not fail on new warnings.
+options+=(-DSLAU_WERROR="${SLAU_WERROR:-OFF}")
 cmake -S . -B "$build_dir" "${options[@]}"
 cmake --build "$build_dir" -j "$(nproc)"
 ctest --test-dir "$build_dir" --output-on-failure -j "$(nproc)"

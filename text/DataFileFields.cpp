@@ -1,4 +1,4 @@
-#include "DataFileFields.h"
+#include "text/DataFileFields.h"
 
 #include <algorithm>
 

@@ -1,10 +1,10 @@
-#include "DataRowCells.h"
+#include "text/DataRowCells.h"
 
 #include <algorithm>
 #include <iterator>
 #include <utility>
 
-#include "DataFileFields.h"
+#include "text/DataFileFields.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "TextGrid.h"
+#include "text/TextGrid.h"
 
 // The cells one data file row sets in one grid's data row: cells
 // 1 .. leading.size() get the leading texts, the cells after them up to

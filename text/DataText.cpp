@@ -1,4 +1,4 @@
-#include "DataText.h"
+#include "text/DataText.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -10,8 +10,8 @@
 #include <iterator>
 #include <utility>
 
-#include "Fault.h"
-#include "ParallelRows.h"
+#include "core/Fault.h"
+#include "text/ParallelRows.h"
 
 namespace {
 

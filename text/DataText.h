@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "Progress.h"
+#include "core/Progress.h"
 
 // The data text buffer: an ordered list of text lines, the lines of the last
 // conversion or of the last file read.

@@ -1,12 +1,12 @@
-#include "GridConversion.h"
+#include "text/GridConversion.h"
 
 #include <algorithm>
 #include <vector>
 
-#include "Fault.h"
-#include "MatrixIndex.h"
-#include "NumberText.h"
-#include "ParallelRows.h"
+#include "core/Fault.h"
+#include "core/MatrixIndex.h"
+#include "text/NumberText.h"
+#include "text/ParallelRows.h"
 
 namespace {
 

@@ -3,10 +3,10 @@
 #include <string>
 #include <string_view>
 
-#include "DataText.h"
-#include "Progress.h"
-#include "TextGrid.h"
-#include "Unit2.h"
+#include "core/Progress.h"
+#include "core/Unit2.h"
+#include "text/DataText.h"
+#include "text/TextGrid.h"
 
 // What the conversion reads: the texts of the order, column-count and digits
 // fields, and the two grids.

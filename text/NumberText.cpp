@@ -1,4 +1,4 @@
-#include "NumberText.h"
+#include "text/NumberText.h"
 
 #include <locale.h>
 #include <stdlib.h>
@@ -12,7 +12,7 @@
 #include <cstring>
 #include <optional>
 
-#include "Fault.h"
+#include "core/Fault.h"
 
 namespace {
 

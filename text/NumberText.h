@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "Extended.h"
+#include "core/Extended.h"
 
 // The text forms in which numbers are typed, shown and stored. None depends
 // on the process locale.

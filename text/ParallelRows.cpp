@@ -1,4 +1,4 @@
-#include "ParallelRows.h"
+#include "text/ParallelRows.h"
 
 #include <algorithm>
 #include <atomic>
@@ -7,7 +7,7 @@
 #include <thread>
 #include <vector>
 
-#include "RoundPool.h"
+#include "core/RoundPool.h"
 
 namespace {
 
@@ -19,8 +19,9 @@ constexpr std::int64_t kCellsPerThread = 16384;
 // more than a solve would use.
 std::int64_t ThreadsFor(std::int64_t count, std::int64_t rowCells) {
   const std::int64_t cells = count * std::max<std::int64_t>(rowCells, 1);
-  return std::clamp<std::int64_t>(cells / kCellsPerThread, 1,
-                                  std::min<std::int64_t>(SolverThreads(), std::max<std::int64_t>(count, 1)));
+  return std::clamp<std::int64_t>(
+      cells / kCellsPerThread, 1,
+      std::min<std::int64_t>(SolverThreads(), std::max<std::int64_t>(count, 1)));
 }
 
 // The state the threads of one pass share.

@@ -4,7 +4,7 @@
 #include <exception>
 #include <functional>
 
-#include "Progress.h"
+#include "core/Progress.h"
 
 // How a pass over rows ended: the first row, in order, whose work stopped
 // (returned false or raised), or the row count when none did, and what that

@@ -1,10 +1,10 @@
-#include "TextGrid.h"
+#include "text/TextGrid.h"
 
 #include <algorithm>
 #include <utility>
 
-#include "Fault.h"
-#include "NumberText.h"
+#include "core/Fault.h"
+#include "text/NumberText.h"
 
 namespace {
 
@@ -76,8 +76,8 @@ void TextGrid::SetRowCells(std::int64_t row, std::vector<std::string> texts) {
   JoinFurtherCells(stored);
 }
 
-void TextGrid::EmptyCells(std::int64_t firstColumn, std::int64_t lastColumn,
-                          std::int64_t firstRow, std::int64_t lastRow) {
+void TextGrid::EmptyCells(std::int64_t firstColumn, std::int64_t lastColumn, std::int64_t firstRow,
+                          std::int64_t lastRow) {
   firstColumn = std::max<std::int64_t>(firstColumn, 1);
   firstRow = std::max<std::int64_t>(firstRow, 1);
   if (firstColumn > lastColumn) return;

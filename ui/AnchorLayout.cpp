@@ -1,8 +1,8 @@
-#include "AnchorLayout.h"
+#include "ui/AnchorLayout.h"
 
 #include <QWidget>
 
-#include "FormGeometry.h"
+#include "ui/FormGeometry.h"
 
 namespace {
 

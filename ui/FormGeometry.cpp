@@ -1,4 +1,4 @@
-#include "FormGeometry.h"
+#include "ui/FormGeometry.h"
 
 #include <QScreen>
 #include <QStyle>

@@ -1,8 +1,8 @@
-#include "GridModel.h"
+#include "ui/GridModel.h"
 
 #include <algorithm>
 
-#include "CellBlock.h"
+#include "ui/commands/CellBlock.h"
 
 namespace {
 

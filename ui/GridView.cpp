@@ -1,12 +1,12 @@
-#include "GridView.h"
+#include "ui/GridView.h"
 
 #include <QApplication>
 #include <QClipboard>
 #include <QHeaderView>
 #include <QKeyEvent>
 
-#include "FormGeometry.h"
-#include "TextGridModel.h"
+#include "ui/FormGeometry.h"
+#include "ui/TextGridModel.h"
 
 namespace {
 

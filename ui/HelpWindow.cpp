@@ -1,10 +1,10 @@
-#include "HelpWindow.h"
+#include "ui/HelpWindow.h"
 
 #include <QDialogButtonBox>
 #include <QTextBrowser>
 #include <QVBoxLayout>
 
-#include "FormGeometry.h"
+#include "ui/FormGeometry.h"
 
 namespace {
 const QSize kDesignSize(560, 460);

@@ -1,4 +1,4 @@
-#include "ProgressDialogStep.h"
+#include "ui/ProgressDialogStep.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

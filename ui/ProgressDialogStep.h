@@ -3,7 +3,7 @@
 #include <QString>
 #include <functional>
 
-#include "Progress.h"
+#include "core/Progress.h"
 
 // Runs a command's long step on a thread of its own, so that the windows
 // keep repainting. A step that ends within about 0.3 s shows nothing and

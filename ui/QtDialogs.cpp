@@ -1,12 +1,12 @@
-#include "QtDialogs.h"
+#include "ui/QtDialogs.h"
 
 #include <QApplication>
 #include <QFile>
 #include <QFileDialog>
 #include <QMessageBox>
 
-#include "ProgressDialogStep.h"
-#include "Unit3.h"
+#include "ui/ProgressDialogStep.h"
+#include "ui/Unit3.h"
 
 namespace {
 

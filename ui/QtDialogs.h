@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Dialogs.h"
+#include "ui/commands/Dialogs.h"
 
 class TForm3;
 

@@ -1,4 +1,4 @@
-#include "ResultsModel.h"
+#include "ui/ResultsModel.h"
 
 ResultsModel::ResultsModel(const ResultsTable& table, const QString& decimalSeparator,
                            QObject* parent)

@@ -2,8 +2,8 @@
 
 #include <QString>
 
-#include "GridModel.h"
-#include "ResultsTable.h"
+#include "ui/GridModel.h"
+#include "ui/commands/ResultsTable.h"
 
 // The results window's read-only grid over ResultsTable, its numbers written
 // with the given decimal separator (the user's locale's).

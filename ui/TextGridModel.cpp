@@ -1,6 +1,6 @@
-#include "TextGridModel.h"
+#include "ui/TextGridModel.h"
 
-#include "CellBlock.h"
+#include "ui/commands/CellBlock.h"
 
 TextGridModel::TextGridModel(TextGrid& grid, QObject* parent) : GridModel(parent), grid_(grid) {}
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "GridModel.h"
-#include "TextGrid.h"
+#include "text/TextGrid.h"
+#include "ui/GridModel.h"
 
 // An editable grid of the main window over its cell store: what the user
 // types, pastes or deletes goes straight into the store.

@@ -1,4 +1,4 @@
-#include "Unit1.h"
+#include "ui/Unit1.h"
 
 #include <QCloseEvent>
 #include <QDragEnterEvent>
@@ -13,12 +13,12 @@
 #include <QStyle>
 #include <optional>
 
-#include "AnchorLayout.h"
-#include "FormFonts.h"
-#include "FormGeometry.h"
-#include "GridView.h"
-#include "HelpWindow.h"
-#include "TopLevelHandler.h"
+#include "ui/AnchorLayout.h"
+#include "ui/FormFonts.h"
+#include "ui/FormGeometry.h"
+#include "ui/GridView.h"
+#include "ui/HelpWindow.h"
+#include "ui/commands/TopLevelHandler.h"
 
 namespace {
 

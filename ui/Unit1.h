@@ -19,10 +19,10 @@
 #include <QWidget>
 #include <functional>
 
-#include "Dialogs.h"
-#include "MainWindowCommands.h"
-#include "TextGridModel.h"
-#include "Unit2.h"
+#include "core/Unit2.h"
+#include "ui/TextGridModel.h"
+#include "ui/commands/Dialogs.h"
+#include "ui/commands/MainWindowCommands.h"
 
 class GridView;
 class HelpWindow;

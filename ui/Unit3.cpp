@@ -1,12 +1,12 @@
-#include "Unit3.h"
+#include "ui/Unit3.h"
 
 #include <QPushButton>
 #include <QStyle>
 
-#include "AnchorLayout.h"
-#include "FormFonts.h"
-#include "FormGeometry.h"
-#include "GridView.h"
+#include "ui/AnchorLayout.h"
+#include "ui/FormFonts.h"
+#include "ui/FormGeometry.h"
+#include "ui/GridView.h"
 
 namespace {
 const QSize kOuterSize(254, 317);

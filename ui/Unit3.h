@@ -4,9 +4,9 @@
 #include <QLocale>
 #include <QString>
 
-#include "ResultsModel.h"
-#include "ResultsTable.h"
-#include "Unit2.h"
+#include "core/Unit2.h"
+#include "ui/ResultsModel.h"
+#include "ui/commands/ResultsTable.h"
 
 class GridView;
 class QPushButton;

@@ -1,6 +1,6 @@
-#include "BatchDialogs.h"
+#include "app/solve/BatchDialogs.h"
 
-#include "BatchOutput.h"
+#include "app/solve/BatchOutput.h"
 
 BatchDialogs::BatchDialogs(const ProblemState& problem, const BatchOptions& options, std::FILE* out,
                            std::FILE* err)

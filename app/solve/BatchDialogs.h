@@ -4,9 +4,9 @@
 #include <optional>
 #include <string>
 
-#include "BatchOptions.h"
-#include "Dialogs.h"
-#include "Unit2.h"
+#include "app/solve/BatchOptions.h"
+#include "core/Unit2.h"
+#include "ui/commands/Dialogs.h"
 
 // The dialogs of a batch run, answered from the command line: the open
 // dialog picks the file, the save dialog is cancelled (the caller prints the

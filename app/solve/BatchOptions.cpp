@@ -1,4 +1,4 @@
-#include "BatchOptions.h"
+#include "app/solve/BatchOptions.h"
 
 #include <string_view>
 

@@ -1,9 +1,9 @@
-#include "BatchOutput.h"
+#include "app/solve/BatchOutput.h"
 
 #include <string>
 
-#include "MatrixIndex.h"
-#include "NumberText.h"
+#include "core/MatrixIndex.h"
+#include "text/NumberText.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 #include <cstdio>
 #include <string_view>
 
-#include "DataText.h"
-#include "axtype.h"
+#include "core/axtype.h"
+#include "text/DataText.h"
 
 // How slau-solve writes what the window would show. Writes go through the
 // stream's buffer; nothing here flushes.

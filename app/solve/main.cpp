@@ -8,11 +8,11 @@
 #include <optional>
 #include <span>
 
-#include "BatchDialogs.h"
-#include "BatchOptions.h"
-#include "BatchOutput.h"
-#include "MainWindowCommands.h"
-#include "TopLevelHandler.h"
+#include "app/solve/BatchDialogs.h"
+#include "app/solve/BatchOptions.h"
+#include "app/solve/BatchOutput.h"
+#include "ui/commands/MainWindowCommands.h"
+#include "ui/commands/TopLevelHandler.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "CommandsFixture.h"
-#include "TopLevelHandler.h"
+#include "tests/commands/CommandsFixture.h"
+#include "ui/commands/TopLevelHandler.h"
 
 namespace {
 

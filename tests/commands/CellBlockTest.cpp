@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "CellBlock.h"
+#include "ui/commands/CellBlock.h"
 
 namespace {
 

@@ -11,9 +11,9 @@
 #include <string_view>
 #include <vector>
 
-#include "MainWindowCommands.h"
-#include "ScriptedDialogs.h"
-#include "Unit2.h"
+#include "core/Unit2.h"
+#include "tests/commands/ScriptedDialogs.h"
+#include "ui/commands/MainWindowCommands.h"
 
 // A folder of its own for one test's files, removed afterwards.
 class TempFolder {

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "CommandsFixture.h"
-#include "NumberText.h"
-#include "TopLevelHandler.h"
+#include "tests/commands/CommandsFixture.h"
+#include "text/NumberText.h"
+#include "ui/commands/TopLevelHandler.h"
 
 namespace {
 

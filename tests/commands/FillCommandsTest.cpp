@@ -4,8 +4,8 @@
 #include <functional>
 #include <string>
 
-#include "CommandsFixture.h"
-#include "TopLevelHandler.h"
+#include "tests/commands/CommandsFixture.h"
+#include "ui/commands/TopLevelHandler.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <string>
 
-#include "CommandsFixture.h"
-#include "NumberText.h"
+#include "tests/commands/CommandsFixture.h"
+#include "text/NumberText.h"
 
 namespace {
 

@@ -3,9 +3,9 @@
 #include <cstdint>
 #include <string>
 
-#include "NumberText.h"
-#include "ResultsTable.h"
-#include "Unit2.h"
+#include "core/Unit2.h"
+#include "text/NumberText.h"
+#include "ui/commands/ResultsTable.h"
 
 namespace {
 

@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "Dialogs.h"
-#include "Progress.h"
-#include "ResultsTable.h"
-#include "Unit2.h"
+#include "core/Progress.h"
+#include "core/Unit2.h"
+#include "ui/commands/Dialogs.h"
+#include "ui/commands/ResultsTable.h"
 
 // A Dialogs double: answers come from queues the test fills, and every box,
 // question, file dialog and results window is recorded in order. Showing the

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "CommandsFixture.h"
-#include "TopLevelHandler.h"
+#include "tests/commands/CommandsFixture.h"
+#include "ui/commands/TopLevelHandler.h"
 
 namespace {
 

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "Fault.h"
-#include "ScriptedDialogs.h"
-#include "TopLevelHandler.h"
+#include "core/Fault.h"
+#include "tests/commands/ScriptedDialogs.h"
+#include "ui/commands/TopLevelHandler.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
-#include "AugmentedSystem.h"
+#include "tests/core/AugmentedSystem.h"
 
 #include <algorithm>
 #include <cmath>
 #include <random>
 
-#include "MatrixIndex.h"
+#include "core/MatrixIndex.h"
 
 axtype AugmentedOf(const Rows& a, const Rows& b) {
   const auto n = static_cast<std::int64_t>(a.size());

@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "Extended.h"
-#include "axtype.h"
+#include "core/Extended.h"
+#include "core/axtype.h"
 
 // Small systems written as rows, turned into the stored layout and back.
 using Rows = std::vector<std::vector<Extended>>;

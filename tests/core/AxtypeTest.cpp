@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "AugmentedSystem.h"
-#include "Fault.h"
-#include "axtype.h"
+#include "core/Fault.h"
+#include "core/axtype.h"
+#include "tests/core/AugmentedSystem.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <thread>
 #include <vector>
 
-#include "ChunkQueues.h"
+#include "core/ChunkQueues.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "Fault.h"
+#include "core/Fault.h"
 
 namespace {
 

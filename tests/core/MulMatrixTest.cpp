@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "AugmentedSystem.h"
-#include "Fault.h"
-#include "MulMatrix.h"
+#include "core/Fault.h"
+#include "core/MulMatrix.h"
+#include "tests/core/AugmentedSystem.h"
 
 namespace {
 

@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
-#include "AugmentedSystem.h"
-#include "Fault.h"
-#include "SolveSystem.h"
-#include "Unit2.h"
+#include "core/Fault.h"
+#include "core/SolveSystem.h"
+#include "core/Unit2.h"
+#include "tests/core/AugmentedSystem.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include <thread>
 #include <vector>
 
-#include "RoundPool.h"
+#include "core/RoundPool.h"
 
 namespace {
 

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "AugmentedSystem.h"
-#include "Fault.h"
-#include "SolveSystem.h"
+#include "core/Fault.h"
+#include "core/SolveSystem.h"
+#include "tests/core/AugmentedSystem.h"
 
 namespace {
 

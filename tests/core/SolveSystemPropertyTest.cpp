@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "AugmentedSystem.h"
-#include "MatrixIndex.h"
-#include "SolveSystem.h"
+#include "core/MatrixIndex.h"
+#include "core/SolveSystem.h"
+#include "tests/core/AugmentedSystem.h"
 
 namespace {
 

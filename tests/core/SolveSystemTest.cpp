@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "AugmentedSystem.h"
-#include "MatrixIndex.h"
-#include "MulMatrix.h"
-#include "SolveSystem.h"
-#include "Unit2.h"
+#include "core/MatrixIndex.h"
+#include "core/MulMatrix.h"
+#include "core/SolveSystem.h"
+#include "core/Unit2.h"
+#include "tests/core/AugmentedSystem.h"
 
 namespace {
 

@@ -10,12 +10,12 @@
 #include <thread>
 #include <vector>
 
-#include "AugmentedSystem.h"
-#include "Fault.h"
-#include "MatrixIndex.h"
-#include "Progress.h"
-#include "RoundPool.h"
-#include "SolveSystem.h"
+#include "core/Fault.h"
+#include "core/MatrixIndex.h"
+#include "core/Progress.h"
+#include "core/RoundPool.h"
+#include "core/SolveSystem.h"
+#include "tests/core/AugmentedSystem.h"
 
 namespace {
 

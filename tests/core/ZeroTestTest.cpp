@@ -4,9 +4,9 @@
 #include <cmath>
 #include <string>
 
-#include "AugmentedSystem.h"
-#include "Fault.h"
-#include "ZeroTest.h"
+#include "core/Fault.h"
+#include "core/ZeroTest.h"
+#include "tests/core/AugmentedSystem.h"
 
 namespace {
 

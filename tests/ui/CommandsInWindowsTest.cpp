@@ -4,10 +4,10 @@
 #include <QTest>
 #include <cmath>
 
-#include "Fault.h"
-#include "ScriptedDialogs.h"
-#include "Unit1.h"
-#include "WindowDriver.h"
+#include "core/Fault.h"
+#include "tests/ui/ScriptedDialogs.h"
+#include "tests/ui/WindowDriver.h"
+#include "ui/Unit1.h"
 
 namespace {
 

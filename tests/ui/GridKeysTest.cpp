@@ -4,9 +4,9 @@
 #include <QTableView>
 #include <QTest>
 
-#include "ScriptedDialogs.h"
-#include "Unit1.h"
-#include "WindowDriver.h"
+#include "tests/ui/ScriptedDialogs.h"
+#include "tests/ui/WindowDriver.h"
+#include "ui/Unit1.h"
 
 namespace {
 

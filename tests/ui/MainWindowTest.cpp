@@ -9,10 +9,10 @@
 #include <QTextBrowser>
 #include <QUrl>
 
-#include "GridModel.h"
-#include "ScriptedDialogs.h"
-#include "Unit1.h"
-#include "WindowDriver.h"
+#include "tests/ui/ScriptedDialogs.h"
+#include "tests/ui/WindowDriver.h"
+#include "ui/GridModel.h"
+#include "ui/Unit1.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "ModalAnswers.h"
+#include "tests/ui/ModalAnswers.h"
 
 #include <QApplication>
 #include <QDialog>

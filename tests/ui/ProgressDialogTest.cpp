@@ -5,13 +5,13 @@
 #include <chrono>
 #include <thread>
 
-#include "Fault.h"
-#include "ModalAnswers.h"
-#include "ProgressDialogStep.h"
-#include "QtDialogs.h"
-#include "Unit1.h"
-#include "Unit3.h"
-#include "WindowDriver.h"
+#include "core/Fault.h"
+#include "tests/ui/ModalAnswers.h"
+#include "tests/ui/WindowDriver.h"
+#include "ui/ProgressDialogStep.h"
+#include "ui/QtDialogs.h"
+#include "ui/Unit1.h"
+#include "ui/Unit3.h"
 
 namespace {
 

@@ -8,13 +8,13 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include "Fault.h"
-#include "ModalAnswers.h"
-#include "QtDialogs.h"
-#include "QtTranslation.h"
-#include "Unit1.h"
-#include "Unit3.h"
-#include "WindowDriver.h"
+#include "core/Fault.h"
+#include "tests/ui/ModalAnswers.h"
+#include "tests/ui/WindowDriver.h"
+#include "ui/QtDialogs.h"
+#include "ui/QtTranslation.h"
+#include "ui/Unit1.h"
+#include "ui/Unit3.h"
 
 namespace {
 

@@ -4,10 +4,10 @@
 #include <QTableView>
 #include <QTest>
 
-#include "ModalAnswers.h"
-#include "ScriptedDialogs.h"
-#include "Unit3.h"
-#include "WindowDriver.h"
+#include "tests/ui/ModalAnswers.h"
+#include "tests/ui/ScriptedDialogs.h"
+#include "tests/ui/WindowDriver.h"
+#include "ui/Unit3.h"
 
 namespace {
 

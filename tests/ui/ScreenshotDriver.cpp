@@ -18,13 +18,13 @@
 #include <QTimer>
 #include <cstdio>
 
-#include "ModalAnswers.h"
-#include "QtDialogs.h"
-#include "QtTranslation.h"
-#include "Unit1.h"
-#include "Unit2.h"
-#include "Unit3.h"
-#include "WindowDriver.h"
+#include "core/Unit2.h"
+#include "tests/ui/ModalAnswers.h"
+#include "tests/ui/WindowDriver.h"
+#include "ui/QtDialogs.h"
+#include "ui/QtTranslation.h"
+#include "ui/Unit1.h"
+#include "ui/Unit3.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "ScriptedDialogs.h"
+#include "tests/ui/ScriptedDialogs.h"
 
 #include <QAbstractItemModel>
 #include <QTableView>

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "Dialogs.h"
-#include "Unit2.h"
-#include "Unit3.h"
+#include "core/Unit2.h"
+#include "ui/Unit3.h"
+#include "ui/commands/Dialogs.h"
 
 // The texts a grid shows: its header labels and its cells, row by row.
 struct GridTexts {

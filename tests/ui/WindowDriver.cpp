@@ -1,4 +1,4 @@
-#include "WindowDriver.h"
+#include "tests/ui/WindowDriver.h"
 
 #include <QAbstractButton>
 #include <QCoreApplication>

@@ -3,7 +3,7 @@
 #include <QString>
 #include <QStringList>
 
-#include "ScriptedDialogs.h"
+#include "tests/ui/ScriptedDialogs.h"
 
 class QTableView;
 class QWidget;

@@ -1,4 +1,4 @@
-#include "CellBlock.h"
+#include "ui/commands/CellBlock.h"
 
 #include <algorithm>
 #include <cctype>

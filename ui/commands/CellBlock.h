@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "TextGrid.h"
+#include "text/TextGrid.h"
 
 // A block of cell texts as the clipboard carries it between a grid and a
 // spreadsheet or a text editor: rows of cells, the first row on top.

@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "Progress.h"
+#include "core/Progress.h"
 
 // A file dialog's settings: its title, one filter (name and pattern) and the
 // folder it opens in.

@@ -1,20 +1,20 @@
-#include "MainWindowCommands.h"
+#include "ui/commands/MainWindowCommands.h"
 
 #include <algorithm>
 #include <filesystem>
 #include <optional>
 #include <vector>
 
-#include "DataFileFields.h"
-#include "DataRowCells.h"
-#include "Fault.h"
-#include "GridConversion.h"
-#include "MachineMemory.h"
-#include "MulMatrix.h"
-#include "NumberText.h"
-#include "ParallelRows.h"
-#include "SolveSystem.h"
-#include "ZeroTest.h"
+#include "core/Fault.h"
+#include "core/MachineMemory.h"
+#include "core/MulMatrix.h"
+#include "core/SolveSystem.h"
+#include "core/ZeroTest.h"
+#include "text/DataFileFields.h"
+#include "text/DataRowCells.h"
+#include "text/GridConversion.h"
+#include "text/NumberText.h"
+#include "text/ParallelRows.h"
 
 namespace {
 

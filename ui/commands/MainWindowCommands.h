@@ -5,12 +5,12 @@
 #include <string>
 #include <vector>
 
-#include "DataText.h"
-#include "Dialogs.h"
-#include "ResultsTable.h"
-#include "TextField.h"
-#include "TextGrid.h"
-#include "Unit2.h"
+#include "core/Unit2.h"
+#include "text/DataText.h"
+#include "text/TextGrid.h"
+#include "ui/commands/Dialogs.h"
+#include "ui/commands/ResultsTable.h"
+#include "ui/commands/TextField.h"
 
 // The main window's texts as its commands read and write them. The Qt window
 // shows these and feeds the user's typing back into them.

@@ -1,9 +1,9 @@
-#include "ResultsTable.h"
+#include "ui/commands/ResultsTable.h"
 
 #include <algorithm>
 
-#include "MatrixIndex.h"
-#include "NumberText.h"
+#include "core/MatrixIndex.h"
+#include "text/NumberText.h"
 
 void ResultsTable::FormActivate() {
   // The grid keeps at least one row and one column, as the window's grid does.

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "Unit2.h"
+#include "core/Unit2.h"
 
 // What the results window's grid shows: n + 1 rows and m + 1 columns, header
 // labels "  i" / "  j", and cell (j, i) = FormatGeneral(Shown(i, j)). Cells are

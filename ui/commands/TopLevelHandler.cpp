@@ -1,9 +1,9 @@
-#include "TopLevelHandler.h"
+#include "ui/commands/TopLevelHandler.h"
 
 #include <new>
 
-#include "Fault.h"
-#include "Progress.h"
+#include "core/Fault.h"
+#include "core/Progress.h"
 
 bool RunCommand(Dialogs& dialogs, const std::function<void()>& command) {
   try {

@@ -2,7 +2,7 @@
 
 #include <functional>
 
-#include "Dialogs.h"
+#include "ui/commands/Dialogs.h"
 
 // Runs one command. A Fault (or exhausted memory) ends it and is shown in the
 // error box with its final period; nothing else in the program catches them.

@@ -1,4 +1,4 @@
-#include "ExactDecimal.h"
+#include "tests/text/number/ExactDecimal.h"
 
 #include <quadmath.h>
 

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "Extended.h"
+#include "core/Extended.h"
 
 // A binary float with a 113-bit significand and the exponent range of
 // Extended: it holds exactly the midpoint of any two neighbouring Extended

@@ -6,7 +6,7 @@
 #include <random>
 #include <string>
 
-#include "NumberText.h"
+#include "text/NumberText.h"
 
 namespace {
 

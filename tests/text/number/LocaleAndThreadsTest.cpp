@@ -6,7 +6,7 @@
 #include <thread>
 #include <vector>
 
-#include "NumberText.h"
+#include "text/NumberText.h"
 
 namespace {
 

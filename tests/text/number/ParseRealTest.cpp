@@ -10,9 +10,9 @@
 #include <random>
 #include <string>
 
-#include "ExactDecimal.h"
-#include "Fault.h"
-#include "NumberText.h"
+#include "core/Fault.h"
+#include "tests/text/number/ExactDecimal.h"
+#include "text/NumberText.h"
 
 namespace {
 

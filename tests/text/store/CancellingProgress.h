@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <thread>
 
-#include "Progress.h"
+#include "core/Progress.h"
 
 // A Progress that asks to stop from its k-th look on (k = 1: at once, 0:
 // never) and notes whether a thread other than the one that made it called

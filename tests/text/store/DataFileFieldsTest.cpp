@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "DataFileFields.h"
+#include "text/DataFileFields.h"
 
 using namespace std::string_literals;
 

@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "AllocationCounter.h"
-#include "DataFileFields.h"
-#include "DataRowCells.h"
-#include "TextGrid.h"
+#include "tests/text/store/AllocationCounter.h"
+#include "text/DataFileFields.h"
+#include "text/DataRowCells.h"
+#include "text/TextGrid.h"
 
 namespace {
 

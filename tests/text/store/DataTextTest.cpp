@@ -15,10 +15,10 @@
 #include <utility>
 #include <vector>
 
-#include "CancellingProgress.h"
-#include "DataText.h"
-#include "Fault.h"
-#include "ScopedThreadCount.h"
+#include "core/Fault.h"
+#include "tests/text/store/CancellingProgress.h"
+#include "tests/text/store/ScopedThreadCount.h"
+#include "text/DataText.h"
 
 using namespace std::string_literals;
 namespace fs = std::filesystem;

@@ -4,13 +4,13 @@
 #include <string>
 #include <vector>
 
-#include "CancellingProgress.h"
-#include "DataFileFields.h"
-#include "Fault.h"
-#include "GridConversion.h"
-#include "MatrixIndex.h"
-#include "NumberText.h"
-#include "ScopedThreadCount.h"
+#include "core/Fault.h"
+#include "core/MatrixIndex.h"
+#include "tests/text/store/CancellingProgress.h"
+#include "tests/text/store/ScopedThreadCount.h"
+#include "text/DataFileFields.h"
+#include "text/GridConversion.h"
+#include "text/NumberText.h"
 
 namespace {
 

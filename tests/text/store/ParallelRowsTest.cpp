@@ -12,9 +12,9 @@
 #include <thread>
 #include <vector>
 
-#include "CancellingProgress.h"
-#include "ParallelRows.h"
-#include "ScopedThreadCount.h"
+#include "tests/text/store/CancellingProgress.h"
+#include "tests/text/store/ScopedThreadCount.h"
+#include "text/ParallelRows.h"
 
 namespace {
 

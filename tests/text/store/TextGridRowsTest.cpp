@@ -10,9 +10,9 @@
 #include <utility>
 #include <vector>
 
-#include "AllocationCounter.h"
-#include "Fault.h"
-#include "TextGrid.h"
+#include "core/Fault.h"
+#include "tests/text/store/AllocationCounter.h"
+#include "text/TextGrid.h"
 
 namespace {
 

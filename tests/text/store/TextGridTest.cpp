@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "AllocationCounter.h"
-#include "Fault.h"
-#include "TextGrid.h"
+#include "core/Fault.h"
+#include "tests/text/store/AllocationCounter.h"
+#include "text/TextGrid.h"
 
 namespace {
 

@@ -1,0 +1,12 @@
+#!/usr/bin/env bash
+# Fails when a C++ file of the project differs from what clang-format makes of
+# it (the rules are in .clang-format); with --fix it formats them in place.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash scripts/install-deps.sh
+mapfile -t files < <(git ls-files '*.cpp' '*.h')
+if [ "${1:-}" = "--fix" ]; then
+  clang-format -i "${files[@]}"
+else
+  clang-format --dry-run --Werror "${files[@]}"
+fi
