@@ -9,13 +9,13 @@
 
 #include "bench/SystemFile.h"
 #include "text/GridConversion.h"
-#include "ui/commands/Dialogs.h"
+#include "ui/commands/CommandToolkit.h"
 #include "ui/commands/MainWindowCommands.h"
 
 namespace {
 
 // Nobody answers: the benchmarks run no dialog.
-class NoDialogs : public Dialogs {
+class NoDialogs : public CommandToolkit {
  public:
   void ShowMessage(const std::string&) override {}
   bool AskYesNo(const std::string&) override { return false; }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/commands/Dialogs.h"
+#include "ui/commands/CommandToolkit.h"
 
 class TForm3;
 
@@ -8,7 +8,7 @@ class TForm3;
 // application's name "slau", Qt's own file dialogs, and the results window.
 // Each box is modal and returns when the user has answered; long steps run
 // with a progress dialog.
-class QtDialogs : public Dialogs {
+class QtDialogs : public CommandToolkit {
  public:
   explicit QtDialogs(TForm3& results);
 

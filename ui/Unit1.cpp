@@ -94,7 +94,7 @@ std::optional<QString> DroppedFile(const QMimeData& mime) {
 
 }  // namespace
 
-TForm1::TForm1(ProblemState& problem, Dialogs& dialogs, QWidget* parent)
+TForm1::TForm1(ProblemState& problem, CommandToolkit& dialogs, QWidget* parent)
     : QWidget(parent),
       dialogs_(dialogs),
       commands_(problem, dialogs),

@@ -9,7 +9,7 @@
 //   TextGridModel        StringGrid1 and StringGrid2 as Qt models over their
 //                        TextGrid cell stores; GridView shows them.
 //   TForm3 (Unit3.h)     the results window Form3 over ResultsTable.
-//   QtDialogs            the Dialogs the commands ask through: message boxes,
+//   QtDialogs            the CommandToolkit the commands ask through: message boxes,
 //                        file dialogs and the modal results window.
 //
 // A click, a typed field or a dropped file runs its handler through Run():
@@ -21,7 +21,7 @@
 
 #include "core/Unit2.h"
 #include "ui/TextGridModel.h"
-#include "ui/commands/Dialogs.h"
+#include "ui/commands/CommandToolkit.h"
 #include "ui/commands/MainWindowCommands.h"
 
 class GridView;
@@ -35,7 +35,7 @@ class TForm1 : public QWidget {
 
  public:
   // Runs FormCreate.
-  TForm1(ProblemState& problem, Dialogs& dialogs, QWidget* parent = nullptr);
+  TForm1(ProblemState& problem, CommandToolkit& dialogs, QWidget* parent = nullptr);
 
  protected:
   void dragEnterEvent(QDragEnterEvent* event) override;
@@ -55,7 +55,7 @@ class TForm1 : public QWidget {
   void Refresh();
   void ShowHelp();
 
-  Dialogs& dialogs_;
+  CommandToolkit& dialogs_;
   MainWindowCommands commands_;
   TextGridModel grid1Model_;
   TextGridModel grid2Model_;

@@ -6,14 +6,14 @@
 
 #include "app/solve/BatchOptions.h"
 #include "core/Unit2.h"
-#include "ui/commands/Dialogs.h"
+#include "ui/commands/CommandToolkit.h"
 
 // The dialogs of a batch run, answered from the command line: the open
 // dialog picks the file, the save dialog is cancelled (the caller prints the
 // data text), the check question answers --check. The results window prints
 // Shown on `out`, an empty line before every table after the first; message
 // and error boxes go to `err`.
-class BatchDialogs : public Dialogs {
+class BatchDialogs : public CommandToolkit {
  public:
   BatchDialogs(const ProblemState& problem, const BatchOptions& options, std::FILE* out,
                std::FILE* err);

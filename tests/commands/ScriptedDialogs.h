@@ -11,13 +11,13 @@
 
 #include "core/Progress.h"
 #include "core/Unit2.h"
-#include "ui/commands/Dialogs.h"
+#include "ui/commands/CommandToolkit.h"
 #include "ui/commands/ResultsTable.h"
 
-// A Dialogs double: answers come from queues the test fills, and every box,
+// A CommandToolkit double: answers come from queues the test fills, and every box,
 // question, file dialog and results window is recorded in order. Showing the
 // results window takes a snapshot of its grid, as FormActivate fills it.
-class ScriptedDialogs : public Dialogs {
+class ScriptedDialogs : public CommandToolkit {
  public:
   enum class Kind { Message, Error, Question, SaveDialog, OpenDialog, Results };
 

@@ -8,7 +8,7 @@
 
 #include "core/Unit2.h"
 #include "ui/Unit3.h"
-#include "ui/commands/Dialogs.h"
+#include "ui/commands/CommandToolkit.h"
 
 // The texts a grid shows: its header labels and its cells, row by row.
 struct GridTexts {
@@ -23,7 +23,7 @@ GridTexts ReadGrid(const QAbstractItemModel& model);
 // Answers the commands' dialogs from a script and keeps what they showed.
 // The results window is a real TForm3, shown without a modal loop so that
 // the test can read its grid each time a command shows it.
-class ScriptedDialogs : public Dialogs {
+class ScriptedDialogs : public CommandToolkit {
  public:
   struct Results {
     std::string caption;

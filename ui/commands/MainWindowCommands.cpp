@@ -50,7 +50,7 @@ std::int64_t WithHeader(std::int32_t size) { return std::int64_t{size} + 1; }
 
 }  // namespace
 
-MainWindowCommands::MainWindowCommands(ProblemState& problem, Dialogs& dialogs)
+MainWindowCommands::MainWindowCommands(ProblemState& problem, CommandToolkit& dialogs)
     : problem_(problem), dialogs_(dialogs), results_(problem) {
   window_.Edit1.SetChangeHandler([this] { Edit1Change(); });
   window_.Edit2.SetChangeHandler([this] { Edit2Change(); });

@@ -8,7 +8,7 @@
 #include "core/Unit2.h"
 #include "text/DataText.h"
 #include "text/TextGrid.h"
-#include "ui/commands/Dialogs.h"
+#include "ui/commands/CommandToolkit.h"
 #include "ui/commands/ResultsTable.h"
 #include "ui/commands/TextField.h"
 
@@ -28,10 +28,10 @@ struct MainWindowState {
 
 // The main window's handlers, one per control event, written without a
 // window toolkit: they work on MainWindowState and the problem state and ask
-// the user through Dialogs. Faults pass through them to RunCommand.
+// the user through CommandToolkit. Faults pass through them to RunCommand.
 class MainWindowCommands {
  public:
-  MainWindowCommands(ProblemState& problem, Dialogs& dialogs);
+  MainWindowCommands(ProblemState& problem, CommandToolkit& dialogs);
   // The fields' change handlers hold this object's address.
   MainWindowCommands(const MainWindowCommands&) = delete;
   MainWindowCommands& operator=(const MainWindowCommands&) = delete;
@@ -66,7 +66,7 @@ class MainWindowCommands {
   void FillDataRows(const RowTexts& coefficients, const RowTexts& rightSides);
 
   ProblemState& problem_;
-  Dialogs& dialogs_;
+  CommandToolkit& dialogs_;
   MainWindowState window_;
   ResultsTable results_;
 };

@@ -5,7 +5,7 @@
 #include "core/Fault.h"
 #include "core/Progress.h"
 
-bool RunCommand(Dialogs& dialogs, const std::function<void()>& command) {
+bool RunCommand(CommandToolkit& dialogs, const std::function<void()>& command) {
   try {
     command();
     return true;

@@ -15,11 +15,12 @@ struct FileDialogOptions {
   std::string initialFolder;
 };
 
-// Everything the main window's commands ask of the user, so that the commands
-// run without a window toolkit and tests can answer them from a script.
-class Dialogs {
+// The window toolkit as the main window's commands see it: everything they
+// ask of the user or the screen goes through here, so that the commands run
+// without a toolkit. The Qt windows, slau-solve and the tests each answer it.
+class CommandToolkit {
  public:
-  virtual ~Dialogs() = default;
+  virtual ~CommandToolkit() = default;
 
   // A message box with one text and an OK button.
   virtual void ShowMessage(const std::string& text) = 0;
