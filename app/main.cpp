@@ -1,18 +1,44 @@
-// slau's start-up: the application, Form1 (whose creation runs FormCreate),
-// Form3 hidden until a command shows it, the event loop until Form1 closes,
-// and the matrices released at exit.
+// slau's start-up: the command line, the application, Form1 (whose creation
+// runs FormCreate), Form3 hidden until a command shows it, a data file named
+// on the command line, the event loop until Form1 closes, and the matrices
+// released at exit.
 
 #include <QApplication>
+#include <QTimer>
+#include <cstdio>
+#include <optional>
+#include <span>
 
+#include "app/InfoOption.h"
+#include "app/SlauArguments.h"
 #include "core/Unit2.h"
 #include "ui/QtDialogs.h"
 #include "ui/QtTranslation.h"
 #include "ui/Unit1.h"
 #include "ui/Unit3.h"
 
+namespace {
+
+constexpr int kExitUsage = 64;  // sysexits' EX_USAGE, as slau-solve
+
+std::span<const char* const> ArgumentsAfterName(int argc, char* argv[]) {
+  return {argv + 1, static_cast<std::size_t>(argc - 1)};
+}
+
+}  // namespace
+
 int main(int argc, char* argv[]) {
+  // Answered before the application starts, so that they need no display.
+  if (AnswerInfoOption(ArgumentsAfterName(argc, argv), kSlauHelp)) return 0;
+
   QApplication application(argc, argv);
   QApplication::setApplicationName(QStringLiteral("slau"));
+  // Qt has taken its own options (-style, -platform ...) out of argv.
+  const std::optional<SlauArguments> arguments = ParseSlauArguments(ArgumentsAfterName(argc, argv));
+  if (!arguments) {
+    std::fputs(kSlauUsage, stderr);
+    return kExitUsage;
+  }
   InstallQtRussianTranslation(application);
 
   ProblemState problem;
@@ -22,6 +48,10 @@ int main(int argc, char* argv[]) {
   QtDialogs dialogs(form3);
   TForm1 form1(problem, dialogs);
   form1.show();
+  // Read once the event loop runs, so that an error box has the window
+  // behind it.
+  if (arguments->file)
+    QTimer::singleShot(0, &form1, [&form1, &arguments] { form1.OpenDataFile(*arguments->file); });
 
   const int status = QApplication::exec();
   FreeArrays(problem);

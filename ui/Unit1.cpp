@@ -238,7 +238,10 @@ void TForm1::dropEvent(QDropEvent* event) {
   const std::optional<QString> path = DroppedFile(*event->mimeData());
   if (!path) return;
   event->acceptProposedAction();
-  const std::string fileName = QFile::encodeName(*path).toStdString();
+  OpenDataFile(QFile::encodeName(*path).toStdString());
+}
+
+void TForm1::OpenDataFile(const std::string& fileName) {
   Run([this, &fileName] { commands_.ReadDataFile(fileName); });
 }
 

@@ -18,6 +18,7 @@
 
 #include <QWidget>
 #include <functional>
+#include <string>
 
 #include "core/Unit2.h"
 #include "ui/TextGridModel.h"
@@ -36,6 +37,10 @@ class TForm1 : public QWidget {
  public:
   // Runs FormCreate.
   TForm1(ProblemState& problem, CommandToolkit& dialogs, QWidget* parent = nullptr);
+
+  // Reads a data file as «Прочесть из файла» does after its dialog: a file
+  // dropped on the window or named on the command line.
+  void OpenDataFile(const std::string& fileName);
 
  protected:
   void dragEnterEvent(QDragEnterEvent* event) override;

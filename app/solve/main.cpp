@@ -8,7 +8,9 @@
 #include <optional>
 #include <span>
 
+#include "app/InfoOption.h"
 #include "app/solve/BatchDialogs.h"
+#include "app/solve/BatchHelp.h"
 #include "app/solve/BatchOptions.h"
 #include "app/solve/BatchOutput.h"
 #include "ui/commands/MainWindowCommands.h"
@@ -46,8 +48,9 @@ int RunBatch(const BatchOptions& options) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  const std::optional<BatchOptions> options =
-      ParseBatchOptions(std::span<const char* const>(argv + 1, static_cast<std::size_t>(argc - 1)));
+  const std::span<const char* const> arguments(argv + 1, static_cast<std::size_t>(argc - 1));
+  if (AnswerInfoOption(arguments, kBatchHelp)) return kExitSuccess;
+  const std::optional<BatchOptions> options = ParseBatchOptions(arguments);
   if (!options) {
     std::fputs(kBatchUsage, stderr);
     return kExitUsage;

@@ -1,5 +1,5 @@
 // Runs the built slau-solve on small data files and checks what it prints
-// and how it exits.
+// and how it exits; also the command line of the built slau.
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -69,9 +69,8 @@ class SlauSolveTest : public ::testing::Test {
 
   std::string PathOf(const std::string& name) const { return (folder_ / name).string(); }
 
-  Outcome Run(const std::vector<std::string>& arguments) {
+  Outcome Run(const std::vector<std::string>& arguments, std::string program = SLAU_SOLVE_PATH) {
     std::vector<char*> argv;
-    std::string program = SLAU_SOLVE_PATH;
     argv.push_back(program.data());
     std::vector<std::string> copies = arguments;
     for (std::string& argument : copies) argv.push_back(argument.data());
@@ -247,6 +246,56 @@ TEST_F(SlauSolveTest, WrongUsageShowsTheUsageLine) {
     EXPECT_EQ(outcome.status, 64) << ::testing::PrintToString(arguments);
     EXPECT_TRUE(outcome.err.starts_with("usage: slau-solve ")) << outcome.err;
     EXPECT_EQ(outcome.out, "");
+  }
+}
+
+struct InfoCase {
+  const char* name;
+  const char* program;
+  std::vector<std::string> arguments;
+  std::string outStart;
+};
+
+class InfoOptionTest : public SlauSolveTest, public ::testing::WithParamInterface<InfoCase> {};
+
+// Either program answers --help and --version at once, whatever else the
+// line holds, and slau needs no display for them.
+TEST_P(InfoOptionTest, PrintsTheTextAndExitsWithZero) {
+  const InfoCase& info = GetParam();
+  std::vector<std::string> arguments;
+  for (const std::string& argument : info.arguments)
+    arguments.push_back(argument == "FILE" ? File("a.txt", kAutofilled) : argument);
+  ASSERT_EQ(unsetenv("DISPLAY"), 0);
+  const Outcome outcome = Run(arguments, info.program);
+  EXPECT_EQ(outcome.status, 0) << outcome.err;
+  EXPECT_TRUE(outcome.out.starts_with(info.outStart)) << outcome.out;
+  EXPECT_EQ(outcome.err, "");
+}
+
+const std::string kVersionLine = "slau " SLAU_VERSION "\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    BothPrograms, InfoOptionTest,
+    ::testing::Values(
+        InfoCase{"SolveHelp", SLAU_SOLVE_PATH, {"--help"}, "Использование: slau-solve [--digits"},
+        InfoCase{"SolveHelpWithAWrongLine",
+                 SLAU_SOLVE_PATH,
+                 {"--bogus", "--help"},
+                 "Использование: slau-solve "},
+        InfoCase{"SolveVersion", SLAU_SOLVE_PATH, {"FILE", "--version"}, kVersionLine},
+        InfoCase{"SlauHelp", SLAU_PATH, {"--help"}, "Использование: slau [ФАЙЛ]\n"},
+        InfoCase{"SlauVersion", SLAU_PATH, {"--version", "--help"}, kVersionLine}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(SlauSolveTest, SlauRefusesAnOptionOrASecondFileWithTheUsageLine) {
+  const std::string file = File("a.txt", kAutofilled);
+  ASSERT_EQ(setenv("QT_QPA_PLATFORM", "offscreen", 1), 0);
+  const std::vector<std::vector<std::string>> wrong = {{"--bogus"}, {file, file}, {file, "--"}};
+  for (const auto& arguments : wrong) {
+    const Outcome outcome = Run(arguments, SLAU_PATH);
+    EXPECT_EQ(outcome.status, 64) << ::testing::PrintToString(arguments);
+    EXPECT_TRUE(outcome.err.ends_with("Использование: slau [ФАЙЛ]\nПодробнее: slau --help\n"))
+        << outcome.err;
   }
 }
 

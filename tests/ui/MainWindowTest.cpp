@@ -176,6 +176,15 @@ class MainWindowTest : public QObject {
       QVERIFY2(text.contains(button->text().trimmed()), qPrintable(button->text()));
   }
 
+  void theHelpTellsTheVersion() {
+    MainWindow window;
+    Show(window.form);
+    QTest::keyClick(&window.form, Qt::Key_F1);
+    const QString text =
+        window.form.findChild<QTextBrowser*>("HelpText")->toPlainText().simplified();
+    QVERIFY(text.contains("О программе slau, версия " SLAU_VERSION " "));
+  }
+
   void theExitButtonClosesTheWindowAndItsHelp() {
     MainWindow window;
     Show(window.form);
@@ -203,6 +212,21 @@ class MainWindowTest : public QObject {
     QCOMPARE(window.driver.Texts("StringGrid1").cells,
              (QList<QStringList>{{"1", "2"}, {"4", "5"}}));
     QCOMPARE(window.driver.Texts("StringGrid2").cells, (QList<QStringList>{{"3"}, {"6"}}));
+  }
+
+  // As a file named on the command line is read at start-up.
+  void aFileThatCannotBeOpenedShowsTheErrorBoxAndTheWindowWorksOn() {
+    QTemporaryDir folder;
+    const std::string path = folder.filePath("missing.txt").toStdString();
+    MainWindow window;
+    Show(window.form);
+    window.form.OpenDataFile(path);
+    QCOMPARE(window.dialogs.errors.size(), 1u);
+    QVERIFY(window.dialogs.errors.front().starts_with("Cannot open file \"" + path + "\". "));
+    QCOMPARE(window.driver.Text("StaticText1"), QString("* * * * * * * * * * * * * "));
+
+    window.driver.Perform({"Edit1=2", "Button5"});
+    QCOMPARE(window.driver.Texts("StringGrid2").cells, (QList<QStringList>{{"3.00"}, {"3.00"}}));
   }
 
   void dragsOfAnythingButAFileAreRefused() {
