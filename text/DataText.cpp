@@ -5,12 +5,10 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstring>
-#include <filesystem>
 #include <iterator>
 #include <utility>
 
-#include "core/Fault.h"
+#include "text/FileBytes.h"
 #include "text/ParallelRows.h"
 
 namespace {
@@ -69,63 +67,6 @@ std::vector<std::string_view> WholeLinePieces(std::string_view bytes) {
 // large text is never built whole in memory.
 constexpr std::size_t kWriteBlock = 1 << 20;
 
-std::string FullPath(const std::string& path) {
-  std::error_code error;
-  const std::filesystem::path absolute = std::filesystem::absolute(path, error);
-  return error ? path : absolute.lexically_normal().string();
-}
-
-// The fault of a file operation that failed with `errorNumber`; `what` is
-// "open" or "create".
-[[noreturn]] void RaiseFileFault(const char* what, const std::string& path, int errorNumber) {
-  throw Fault(std::string("Cannot ") + what + " file \"" + FullPath(path) + "\". " +
-              std::strerror(errorNumber));
-}
-
-// Closes a descriptor on every way out unless released.
-class FileDescriptor {
- public:
-  explicit FileDescriptor(int fd) : fd_(fd) {}
-  FileDescriptor(const FileDescriptor&) = delete;
-  FileDescriptor& operator=(const FileDescriptor&) = delete;
-  ~FileDescriptor() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  int Get() const { return fd_; }
-  // Closes now and reports whether the close succeeded.
-  bool Close() {
-    const int fd = std::exchange(fd_, -1);
-    return ::close(fd) == 0;
-  }
-
- private:
-  int fd_;
-};
-
-// A file is read in pieces of at most this size, with a look for a cancel
-// after each.
-constexpr std::size_t kReadPiece = 16 << 20;
-
-// Reads everything from `fd` into `bytes`, which may already hold room for
-// the expected size. False with errno set on a read error.
-bool ReadAll(int fd, std::string& bytes, Progress& progress) {
-  std::size_t used = 0;
-  const auto expected = static_cast<std::int64_t>(bytes.size());
-  for (;;) {
-    if (used == bytes.size()) bytes.resize(std::max<std::size_t>(2 * bytes.size(), 4096));
-    const std::size_t piece = std::min(bytes.size() - used, kReadPiece);
-    const ssize_t got = ::read(fd, bytes.data() + used, piece);
-    if (got < 0 && errno == EINTR) continue;
-    if (got < 0) return false;
-    if (got == 0) break;
-    used += static_cast<std::size_t>(got);
-    progress.Advance(static_cast<std::int64_t>(used), expected);
-    progress.StopIfCancelled();
-  }
-  bytes.resize(used);
-  return true;
-}
-
 // Writes all of `bytes`. False with errno set on an error.
 bool WriteAll(int fd, std::string_view bytes) {
   while (!bytes.empty()) {
@@ -180,31 +121,31 @@ void DataText::SetText(std::string_view bytes, Progress& progress) {
   lines_ = std::move(lines);
 }
 
-std::string DataText::Text() const {
-  std::size_t size = 0;
-  for (const std::string& line : lines_) size += line.size() + kLineBreak.size();
-  std::string text;
-  text.reserve(size);
-  for (const std::string& line : lines_) {
-    text += line;
-    text += kLineBreak;
+void DataText::WriteLines(const std::function<void(std::string_view)>& write,
+                          Progress& progress) const {
+  const auto total = static_cast<std::int64_t>(lines_.size());
+  std::string block;
+  block.reserve(kWriteBlock);
+  for (std::size_t i = 0; i < lines_.size(); ++i) {
+    const std::string& line = lines_[i];
+    if (block.size() + line.size() + kLineBreak.size() > kWriteBlock) {
+      write(block);
+      block.clear();
+      progress.Advance(static_cast<std::int64_t>(i), total);
+      progress.StopIfCancelled();
+    }
+    if (line.size() >= kWriteBlock) {
+      write(line);
+    } else {
+      block += line;
+    }
+    block += kLineBreak;
   }
-  return text;
+  write(block);
 }
 
 void DataText::LoadFromFile(const std::string& path, Progress& progress) {
-  FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
-  if (file.Get() < 0) RaiseFileFault("open", path, errno);
-  struct stat status {};
-  if (::fstat(file.Get(), &status) != 0) RaiseFileFault("open", path, errno);
-  if (S_ISDIR(status.st_mode)) RaiseFileFault("open", path, EISDIR);
-
-  // One byte more than the size, so that reading a regular file to its end
-  // needs no second allocation.
-  std::string bytes(static_cast<std::size_t>(std::max<off_t>(status.st_size, 0)) + 1, '\0');
-  if (!ReadAll(file.Get(), bytes, progress)) RaiseFileFault("open", path, errno);
-  file.Close();
-  SetText(bytes, progress);
+  SetText(ReadFileBytes(path, progress), progress);
 }
 
 void DataText::SaveToFile(const std::string& path, Progress& progress) const {
@@ -221,28 +162,16 @@ void DataText::SaveToFile(const std::string& path, Progress& progress) const {
     ::unlink(temporaryPath.c_str());
     RaiseFileFault("create", path, errorNumber);
   };
-  const auto total = static_cast<std::int64_t>(lines_.size());
-  std::string block;
-  block.reserve(kWriteBlock);
-  for (std::size_t i = 0; i < lines_.size(); ++i) {
-    const std::string& line = lines_[i];
-    if (block.size() + line.size() + kLineBreak.size() > kWriteBlock) {
-      if (!WriteAll(file.Get(), block)) fail(errno);
-      block.clear();
-      progress.Advance(static_cast<std::int64_t>(i), total);
-      if (progress.CancelRequested()) {
-        ::unlink(temporaryPath.c_str());
-        throw Cancelled();
-      }
-    }
-    if (line.size() >= kWriteBlock) {
-      if (!WriteAll(file.Get(), line)) fail(errno);
-    } else {
-      block += line;
-    }
-    block += kLineBreak;
+  try {
+    WriteLines(
+        [&](std::string_view bytes) {
+          if (!WriteAll(file.Get(), bytes)) fail(errno);
+        },
+        progress);
+  } catch (const Cancelled&) {
+    ::unlink(temporaryPath.c_str());
+    throw;
   }
-  if (!WriteAll(file.Get(), block)) fail(errno);
   if (::fchmod(file.Get(), PermissionsFor(path)) != 0) fail(errno);
   if (::fsync(file.Get()) != 0) fail(errno);
   if (!file.Close()) fail(errno);

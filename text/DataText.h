@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -21,8 +22,12 @@ class DataText {
   // Replaces the content with `bytes`: CR LF, a lone CR and a lone LF each end
   // a line. Large texts are split on several threads.
   void SetText(std::string_view bytes, Progress& progress = NoProgress());
-  // Every line followed by CR LF.
-  std::string Text() const;
+  // Every line followed by CR LF, handed to `write` in blocks of about a
+  // megabyte (a longer line goes alone), so that a large text is never built
+  // whole in memory. Progress counts lines; a cancel between blocks raises
+  // Cancelled.
+  void WriteLines(const std::function<void(std::string_view)>& write,
+                  Progress& progress = NoProgress()) const;
 
   // Replaces the content with the file's text. A file that cannot be opened
   // raises Fault `Cannot open file "<full path>". <system error text>`; so do a

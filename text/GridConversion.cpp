@@ -5,6 +5,7 @@
 
 #include "core/Fault.h"
 #include "core/MatrixIndex.h"
+#include "text/DataFile.h"
 #include "text/NumberText.h"
 #include "text/ParallelRows.h"
 
@@ -12,7 +13,6 @@ namespace {
 
 constexpr const char* kInvalidDigits = "Число цифр после запятой записано неверно ... ";
 constexpr const char* kInvalidNumber = "неверное число: ";
-constexpr const char* kHeaderGap = "  ";
 
 // A size field's text as the header shows it: as typed when it parses,
 // otherwise the size in force, so that the file always reads back.
@@ -43,8 +43,7 @@ class RowConverter {
     const ParsedReal parsed = ParseReal(text);
     if (!parsed.Valid()) return false;
     augmented_[ElementIndex(i, j, columns_)] = parsed.value;
-    line += ' ';
-    line += FormatFixed(parsed.value, digits_);
+    AppendDataNumber(line, parsed.value, digits_);
     return true;
   }
 
@@ -74,8 +73,8 @@ ConversionResult GridsToText(const ConversionSource& source, ProblemState& state
   state.FileDigits = digits.value;
   RequireSizedArrays(state);
 
-  buffer.Append(SizeText(source.orderText, state.Order) + kHeaderGap +
-                SizeText(source.rhsCountText, state.RhsCount));
+  buffer.Append(DataFileHeader(SizeText(source.orderText, state.Order),
+                               SizeText(source.rhsCountText, state.RhsCount)));
 
   const std::int64_t n = std::max<std::int32_t>(state.Order, 0);
   const std::int64_t m = std::max<std::int32_t>(state.RhsCount, 0);

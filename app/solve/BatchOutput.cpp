@@ -35,10 +35,7 @@ void WriteMatrix(std::FILE* out, const axtype& matrix, std::int32_t n, std::int3
 }
 
 void WriteDataText(std::FILE* out, const DataText& text) {
-  for (std::size_t i = 0; i < text.LineCount(); ++i) {
-    Write(out, text.Line(i));
-    Write(out, "\r\n");
-  }
+  text.WriteLines([out](std::string_view bytes) { Write(out, bytes); });
 }
 
 void WriteMessage(std::FILE* out, std::string_view text) {

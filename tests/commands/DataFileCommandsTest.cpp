@@ -151,9 +151,23 @@ INSTANTIATE_TEST_SUITE_P(
             Cells({RowOf(1, 2, {"4", "5"}), RowOf(1, 3, {"7", "8", kOld}), RowOf(2, 3, {"9"})})},
         ReadCase{"SeveralRightSideColumns", "2 3\r\n 1 2 3 4 5\r\n", "", "2", "3", 2, 3,
                  Cells({RowOf(1, 1, {"1", "2"}), RowOf(2, 1, {"3", "4", "5", kOld})})},
-        // With no right-side column the last coefficient takes the rest of the line.
+        // With no right-side column the last coefficient ends at a space like
+        // the others and the rest of its line is ignored, written into no
+        // cell; only when no space is left it takes what is left.
         ReadCase{"NoRightSideColumns", "2 0\r\n 1 2\r\n 3 4 5\r\n", "", "2", "0", 2, 0,
-                 Cells({RowOf(1, 1, {"1", "2"}), RowOf(1, 2, {"3", "4 5"}), RowOf(2, 1, {kOld})})},
+                 Cells({RowOf(1, 1, {"1", "2"}),
+                        RowOf(1, 2, {"3", "4"}),
+                        RowOf(2, 1, {kOld}),
+                        {ExpectedCell{2, 0, 2, HeaderLabel(2)}}})},
+        ReadCase{"NoRightSideColumnsWithTrailingBlanks", "2  0\r\n 1 2 \r\n 3 4  \r\n", "", "2",
+                 "0", 2, 0,
+                 Cells({RowOf(1, 1, {"1", "2"}),
+                        RowOf(1, 2, {"3", "4"}),
+                        {ExpectedCell{2, 0, 1, HeaderLabel(1)}}})},
+        ReadCase{"NoRightSideColumnsWithTextAfterTheRow", "2  0\r\n 1 2 99\r\n", "", "2", "0", 2, 0,
+                 Cells({RowOf(1, 1, {"1", "2", kOld}), {ExpectedCell{2, 0, 1, HeaderLabel(1)}}})},
+        ReadCase{"NoRightSideColumnsAsWritten", "2  0\r\n 1 2\r\n", "", "2", "0", 2, 0,
+                 Cells({RowOf(1, 1, {"1", "2"})})},
         ReadCase{"NegativeOrderPutsTheLineInTheRightSide", "-1 1\r\n 7 8\r\n", "", "-1", "1", -1, 1,
                  Cells({RowOf(1, 1, {kOld}), RowOf(2, 1, {"7 8"})})},
         // Cells between the last field cut and the last one are emptied
@@ -315,6 +329,28 @@ TEST_F(DataFileCommandsTest, FileWrittenWithAClearedOrderFieldReadsBack) {
   EXPECT_EQ(reader.commands.Window().Edit1.Text(), "2");
   EXPECT_EQ(reader.problem.Order, 2);
   EXPECT_EQ(reader.commands.Window().StringGrid1.Cell(2, 2), "2.00000000");
+}
+
+TEST_F(DataFileCommandsTest, FileWrittenWithoutRightSidesReadsBack) {
+  window.Edit2.SetText("0");
+  commands.Button5Click();
+  window.Edit3.SetText("2");
+  const std::string path = folder.File("no-right-sides.txt");
+  dialogs.fileNames = {path};
+  commands.Button2Click();
+  ASSERT_EQ(ReadBytes(path), "3  0\r\n 2.00 1.00 1.00\r\n 1.00 2.00 1.00\r\n 1.00 1.00 2.00\r\n");
+
+  FreshWindow reader;
+  reader.commands.ReadDataFile(path);
+  const MainWindowState& r = reader.commands.Window();
+  EXPECT_TRUE(reader.dialogs.Events().empty());
+  EXPECT_EQ(reader.problem.RhsCount, 0);
+  for (std::int64_t i = 1; i <= 3; ++i) {
+    for (std::int64_t j = 1; j <= 3; ++j) {
+      EXPECT_EQ(r.StringGrid1.Cell(j, i), i == j ? "2.00" : "1.00") << j << "," << i;
+    }
+    EXPECT_EQ(r.StringGrid2.Cell(0, i), HeaderLabel(i)) << i;
+  }
 }
 
 // A random number text in one of the forms a user types.

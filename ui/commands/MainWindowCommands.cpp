@@ -10,11 +10,9 @@
 #include "core/MulMatrix.h"
 #include "core/SolveSystem.h"
 #include "core/ZeroTest.h"
-#include "text/DataFileFields.h"
-#include "text/DataRowCells.h"
+#include "text/DataFile.h"
 #include "text/GridConversion.h"
 #include "text/NumberText.h"
-#include "text/ParallelRows.h"
 
 namespace {
 
@@ -147,71 +145,29 @@ void MainWindowCommands::Button3Click() {
   if (path) ReadDataFile(*path);
 }
 
-namespace {
-
-// A data file as read, before anything of it is shown.
-struct ReadFile {
-  DataText text;
-  HeaderFields header;
-  ParsedInteger order;
-  ParsedInteger rhsCount;
-  std::vector<DataRowCells> rows;  // of lines 2, 3, ... when both sizes are valid
-};
-
-// An empty file has no header line; it reads as an empty one.
-void ReadHeader(ReadFile& file) {
-  file.header = SplitHeader(file.text.LineCount() > 0 ? file.text.Line(0) : "");
-  file.order = ParseInteger(file.header.orderText);
-  file.rhsCount = ParseInteger(file.header.rhsCountText);
-}
-
-void SplitRows(ReadFile& file, Progress& progress) {
-  const std::int64_t n = file.order.value;
-  const std::int64_t m = file.rhsCount.value;
-  const auto lines = static_cast<std::int64_t>(file.text.LineCount());
-  file.rows.resize(static_cast<std::size_t>(std::max<std::int64_t>(lines - 1, 0)));
-  RunRows(lines - 1, std::max<std::int64_t>(n, 0) + std::max<std::int64_t>(m, 0), progress,
-          [&](std::int64_t row) {
-            file.rows[static_cast<std::size_t>(row)] =
-                SplitDataRow(file.text.Line(static_cast<std::size_t>(row + 1)), n, m);
-            return true;
-          })
-      .RethrowRaised();
-}
-
-}  // namespace
-
 void MainWindowCommands::ReadDataFile(const std::string& path) {
   // Everything is read and split before the window changes, so that a
   // failed or cancelled read leaves it as it was.
-  ReadFile file;
-  dialogs_.RunLong(kReadingStep, [&](Progress& progress) {
-    file.text.LoadFromFile(path, progress);
-    ReadHeader(file);
-    if (file.order.Valid() && file.rhsCount.Valid()) SplitRows(file, progress);
-  });
-  window_.Memo1 = std::move(file.text);
+  DataFile file;
+  dialogs_.RunLong(kReadingStep,
+                   [&](Progress& progress) { file = DataFile::Load(path, progress); });
+  window_.Memo1 = file.TakeText();
   window_.StaticText1Caption = std::filesystem::path(path).filename().string();
 
-  if (!file.order.Valid()) {
+  if (!file.Order().Valid()) {
     dialogs_.ShowMessage(kBadOrderMessage);
     return;
   }
-  window_.Edit1.SetText(file.header.orderText);
-  problem_.Order = file.order.value;
+  window_.Edit1.SetText(file.OrderText());
+  problem_.Order = file.Order().value;
 
-  if (!file.rhsCount.Valid()) {
+  if (!file.RhsCount().Valid()) {
     dialogs_.ShowMessage(kBadRhsCountMessage);
     return;
   }
-  problem_.RhsCount = file.rhsCount.value;
-  window_.Edit2.SetText(file.header.rhsCountText);
-
-  for (std::size_t i = 0; i < file.rows.size(); ++i) {
-    const auto row = static_cast<std::int64_t>(i + 1);
-    file.rows[i].coefficients.ApplyTo(window_.StringGrid1, row);
-    file.rows[i].rightSides.ApplyTo(window_.StringGrid2, row);
-  }
+  problem_.RhsCount = file.RhsCount().value;
+  window_.Edit2.SetText(file.RhsCountText());
+  file.MoveRowsInto(window_.StringGrid1, window_.StringGrid2);
 }
 
 void MainWindowCommands::FillDataRows(const RowTexts& coefficients, const RowTexts& rightSides) {

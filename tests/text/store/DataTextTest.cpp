@@ -46,6 +46,13 @@ void WriteBytes(const fs::path& path, const std::string& bytes) {
   std::ofstream(path, std::ios::binary) << bytes;
 }
 
+// What the text's writer hands over, joined.
+std::string Written(const DataText& text) {
+  std::string bytes;
+  text.WriteLines([&](std::string_view block) { bytes += block; });
+  return bytes;
+}
+
 // Each line followed by CR LF: the data file's form.
 std::string CrLfJoined(const std::vector<std::string>& lines) {
   std::string bytes;
@@ -124,14 +131,32 @@ TEST(DataText, SetTextEndsALineAtCrLfALoneCrOrALoneLf) {
   }
 }
 
-TEST(DataText, TextReadsBackToTheSameLines) {
+TEST(DataText, WrittenLinesReadBackToTheSameLines) {
   for (const SplitCase& c : kSplitCases) {
     DataText text = TextOfLines(c.lines);
-    EXPECT_EQ(text.Text(), CrLfJoined(c.lines)) << c.name;
+    EXPECT_EQ(Written(text), CrLfJoined(c.lines)) << c.name;
     DataText again;
-    again.SetText(text.Text());
+    again.SetText(Written(text));
     EXPECT_EQ(LinesOf(again), c.lines) << c.name;
   }
+}
+
+// A big text goes out in blocks of whole lines of at most a megabyte, a
+// longer line alone, and the blocks join to every line with its CR LF.
+TEST(DataText, WritesABigTextInBoundedBlocks) {
+  constexpr std::size_t kBlock = 1 << 20;
+  std::vector<std::string> lines(200000, " 1.12345678");
+  lines[1000] = std::string(kBlock + 7, 'x');
+  const DataText text = TextOfLines(lines);
+  std::string bytes;
+  std::size_t blocks = 0;
+  text.WriteLines([&](std::string_view block) {
+    ++blocks;
+    EXPECT_TRUE(block.size() <= kBlock || block == lines[1000]) << block.size();
+    bytes += block;
+  });
+  EXPECT_GT(blocks, 3u);
+  EXPECT_TRUE(bytes == CrLfJoined(lines));
 }
 
 TEST(DataText, AppendedLinesCountEvenWhenEmptyAndClearRemovesThem) {
@@ -142,7 +167,7 @@ TEST(DataText, AppendedLinesCountEvenWhenEmptyAndClearRemovesThem) {
   EXPECT_EQ(LinesOf(text), (std::vector<std::string>{"", "x", ""}));
   text.Clear();
   EXPECT_EQ(text.LineCount(), 0u);
-  EXPECT_EQ(text.Text(), "");
+  EXPECT_EQ(Written(text), "");
 }
 
 TEST_F(DataTextFiles, LoadingAFileSplitsItsLinesAsSetTextDoes) {

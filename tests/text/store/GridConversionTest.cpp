@@ -8,7 +8,7 @@
 #include "core/MatrixIndex.h"
 #include "tests/text/store/CancellingProgress.h"
 #include "tests/text/store/ScopedThreadCount.h"
-#include "text/DataFileFields.h"
+#include "text/DataFile.h"
 #include "text/GridConversion.h"
 #include "text/NumberText.h"
 
@@ -121,7 +121,11 @@ TEST_F(Conversion, TheLargestDigitsCountWritesAtMost216Decimals) {
   ASSERT_TRUE(Run().ok);
   EXPECT_EQ(state_.FileDigits, 2147483647);
   ASSERT_EQ(buffer_.LineCount(), 3u);
-  for (const std::string& field : SplitRow(buffer_.Line(1), 2, 1)) {
+  TextGrid coefficients(3, 3);
+  TextGrid rightSides(2, 3);
+  DataFile(buffer_).MoveRowsInto(coefficients, rightSides);
+  for (const std::string& field :
+       {coefficients.Cell(1, 1), coefficients.Cell(2, 1), rightSides.Cell(1, 1)}) {
     EXPECT_EQ(field.size() - field.find('.') - 1, 216u) << field;
   }
 }
@@ -167,9 +171,9 @@ TEST_F(Conversion, TheHeaderTakesTheSizeTextsOrTheSizesInForce) {
     ASSERT_TRUE(Run().ok) << c.name;
     ASSERT_EQ(buffer_.LineCount(), 4u) << c.name;
     EXPECT_EQ(buffer_.Line(0), c.header) << c.name;
-    const HeaderFields read = SplitHeader(buffer_.Line(0));
-    EXPECT_EQ(ParseInteger(read.orderText).value, 3) << c.name;
-    EXPECT_EQ(ParseInteger(read.rhsCountText).value, 1) << c.name;
+    const DataFile read(buffer_);
+    EXPECT_EQ(read.Order().value, 3) << c.name;
+    EXPECT_EQ(read.RhsCount().value, 1) << c.name;
   }
 }
 
@@ -244,34 +248,38 @@ TEST_F(Conversion, ArraysNotSizedForTheSystemAreARangeFault) {
   EXPECT_THROW(Run(), Fault);
 }
 
-// What the writer builds, the reader's splitting gives back: the header's
-// sizes and, cell by cell, numbers equal to the converted ones.
-TEST_F(Conversion, TheDataTextSplitsBackIntoTheConvertedNumbers) {
-  constexpr std::int32_t n = 5;
-  constexpr std::int32_t m = 2;
-  Size(n, m);
-  for (std::int64_t i = 1; i <= n; ++i) {
-    for (std::int64_t j = 1; j <= n + m; ++j) {
-      const std::string text =
-          std::to_string((i * 37 + j * 11) % 23 - 11) + "." + std::to_string((i + 3 * j) % 4 * 25);
-      (j <= n ? coefficients_ : rightSides_).SetCell(j <= n ? j : j - n, i, text);
+// What the writer builds, the reader gives back: the header's sizes and,
+// cell by cell, numbers equal to the converted ones, with and without right
+// sides.
+TEST_F(Conversion, TheDataTextReadsBackIntoTheConvertedNumbers) {
+  for (const std::int32_t m : {2, 0}) {
+    constexpr std::int32_t n = 5;
+    Size(n, m);
+    for (std::int64_t i = 1; i <= n; ++i) {
+      for (std::int64_t j = 1; j <= n + m; ++j) {
+        const std::string text = std::to_string((i * 37 + j * 11) % 23 - 11) + "." +
+                                 std::to_string((i + 3 * j) % 4 * 25);
+        (j <= n ? coefficients_ : rightSides_).SetCell(j <= n ? j : j - n, i, text);
+      }
     }
-  }
-  digitsText_ = "3";
-  ASSERT_TRUE(Run().ok);
-  ASSERT_EQ(buffer_.LineCount(), std::size_t{n + 1});
-  const HeaderFields header = SplitHeader(buffer_.Line(0));
-  EXPECT_EQ(ParseInteger(header.orderText).value, n);
-  EXPECT_EQ(ParseInteger(header.rhsCountText).value, m);
-  for (std::int64_t i = 1; i <= n; ++i) {
-    const std::vector<std::string> fields = SplitRow(buffer_.Line(i), n, m);
-    ASSERT_EQ(fields.size(), std::size_t{n + m});
-    for (std::int64_t j = 1; j <= n + m; ++j) {
-      const ParsedReal read = ParseReal(fields[j - 1]);
-      ASSERT_TRUE(read.Valid()) << fields[j - 1];
-      EXPECT_EQ(read.value, A(i, j)) << i << "," << j;
-      const std::string& typed = j <= n ? coefficients_.Cell(j, i) : rightSides_.Cell(j - n, i);
-      EXPECT_EQ(read.value, ParseReal(typed).value) << typed;
+    digitsText_ = "3";
+    ASSERT_TRUE(Run().ok);
+    ASSERT_EQ(buffer_.LineCount(), std::size_t{n + 1});
+    DataFile read(buffer_);
+    EXPECT_EQ(read.Order().value, n);
+    EXPECT_EQ(read.RhsCount().value, m);
+    TextGrid coefficients(n + 1, n + 1);
+    TextGrid rightSides(m + 1, n + 1);
+    read.MoveRowsInto(coefficients, rightSides);
+    for (std::int64_t i = 1; i <= n; ++i) {
+      for (std::int64_t j = 1; j <= n + m; ++j) {
+        const std::string& field = j <= n ? coefficients.Cell(j, i) : rightSides.Cell(j - n, i);
+        const ParsedReal parsed = ParseReal(field);
+        ASSERT_TRUE(parsed.Valid()) << "m = " << m << ": " << field;
+        EXPECT_EQ(parsed.value, A(i, j)) << i << "," << j;
+        const std::string& typed = j <= n ? coefficients_.Cell(j, i) : rightSides_.Cell(j - n, i);
+        EXPECT_EQ(parsed.value, ParseReal(typed).value) << typed;
+      }
     }
   }
 }
