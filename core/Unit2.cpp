@@ -1,13 +1,50 @@
 #include "core/Unit2.h"
 
+#include <algorithm>
+#include <array>
+#include <limits>
+
+#include "core/Fault.h"
+#include "core/MachineMemory.h"
+
+namespace {
+
+// a * b exactly, or the 64-bit limit of its sign when it does not fit there.
+std::int64_t SaturatedProduct(std::int64_t a, std::int64_t b) {
+  std::int64_t product = 0;
+  if (!__builtin_mul_overflow(a, b, &product)) return product;
+  return (a < 0) != (b < 0) ? std::numeric_limits<std::int64_t>::min()
+                            : std::numeric_limits<std::int64_t>::max();
+}
+
+// Elements an array grows by when set to `length`.
+std::uint64_t Growth(const axtype& array, std::int64_t length) {
+  return length > array.Length() ? static_cast<std::uint64_t>(length - array.Length()) : 0;
+}
+
+}  // namespace
+
 void AllocArrays(ProblemState& state) {
-  // Widened before multiplying: an order of 65536 must ask for 2^32
-  // elements, not wrap to an empty matrix.
+  // Lengths are exact products of the 32-bit sizes, computed wide so that
+  // nothing wraps: a wrapped order of 65536 would ask for an empty matrix.
+  // Every length is checked before any array changes, so a refused size
+  // answers at once and allocates nothing.
   const std::int64_t n = state.Order;
   const std::int64_t m = state.RhsCount;
-  state.Augmented.SetLength((n + m) * n);
-  state.Shown.SetLength(n * m);
-  state.Solution.SetLength(n * m);
+  const std::array<std::int64_t, 3> lengths{SaturatedProduct(n + m, n), SaturatedProduct(n, m),
+                                            SaturatedProduct(n, m)};
+  if (std::ranges::any_of(lengths, [](std::int64_t l) { return l < 0; }))
+    RaiseFault(FaultText::kRangeCheck);
+  // A length a 32-bit count cannot hold is memory no array can have.
+  if (std::ranges::any_of(
+          lengths, [](std::int64_t l) { return l > std::numeric_limits<std::int32_t>::max(); }))
+    RaiseFault(FaultText::kOutOfMemory);
+  const std::uint64_t growth = Growth(state.Augmented, lengths[0]) +
+                               Growth(state.Shown, lengths[1]) + Growth(state.Solution, lengths[2]);
+  if (!MachineCanHold(growth, sizeof(Extended))) RaiseFault(FaultText::kOutOfMemory);
+  state.Augmented.SetLength(lengths[0]);
+  state.Shown.SetLength(lengths[1]);
+  state.Solution.SetLength(lengths[2]);
 }
 
 void FreeArrays(ProblemState& state) {

@@ -20,7 +20,9 @@ struct ProblemState {
 
 // Sets the lengths from the current n and m, in this order: Augmented to
 // (n + m) * n, Shown to n * m, Solution to n * m (see axtype::SetLength for
-// growth, faults and what is kept).
+// growth and what is kept). Before any array changes: a negative length
+// raises "Range check error"; a length beyond 2^31 - 1, or more memory than
+// the machine can give for all three, raises "Out of memory".
 void AllocArrays(ProblemState& state);
 
 // Releases the three matrices.

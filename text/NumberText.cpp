@@ -438,8 +438,16 @@ constexpr Extended kExponentFormMagnitude = 0x1p120L;
 constexpr std::uint64_t kTwoDigitUnit = kIntegerPowersOfTen[kSignificantDigitCount - 2];
 constexpr int kExponentFieldWidth = 4;
 
-// " 1.2E+0040": two significant digits and a four-digit exponent.
-std::string ExponentForm(Extended value) {
+// 'E', the exponent's sign and four digits.
+void AppendExponentField(std::string& text, int exponent) {
+  text += 'E';
+  text += exponent < 0 ? '-' : '+';
+  const std::string exponentDigits = NumberText(static_cast<std::uint64_t>(std::abs(exponent)));
+  text.append(kExponentFieldWidth - exponentDigits.size(), '0').append(exponentDigits);
+}
+
+// " 1.2E+0040": two significant digits, the form asked for by d < 0.
+std::string TwoDigitExponentForm(Extended value) {
   const SignificantDigits digits = SignificantDigitsOf(value);
   std::uint64_t twoDigits = RoundedHalfAway(digits.significand, kTwoDigitUnit);
   int exponent = digits.exponent;
@@ -452,10 +460,27 @@ std::string ExponentForm(Extended value) {
   text += static_cast<char>('0' + twoDigits / 10);
   text += '.';
   text += static_cast<char>('0' + twoDigits % 10);
-  text += 'E';
-  text += exponent < 0 ? '-' : '+';
-  const std::string exponentDigits = NumberText(static_cast<std::uint64_t>(std::abs(exponent)));
-  text.append(kExponentFieldWidth - exponentDigits.size(), '0').append(exponentDigits);
+  AppendExponentField(text, exponent);
+  return text;
+}
+
+// The largest Extended is 1.18973149535723176502...E+4932: its 18 digits,
+// rounded, end in ...177, which reads back as an overflow. Cut after the
+// 18th digit they read back finite; no other value rounds above them.
+constexpr int kLargestDecimalExponent = 4932;
+constexpr std::uint64_t kLargestReadableSignificand = 118973149535723176;
+
+// " 1.33000000010000000E+0036": all 18 digits, so that reading the text
+// back gives a value that writes the same text again.
+std::string FullExponentForm(Extended value) {
+  SignificantDigits digits = SignificantDigitsOf(value);
+  if (digits.exponent == kLargestDecimalExponent)
+    digits.significand = std::min(digits.significand, kLargestReadableSignificand);
+  const std::string digitText = NumberText(digits.significand);
+  std::string text;
+  text += std::signbit(value) ? '-' : ' ';
+  text.append(1, digitText[0]).append(1, '.').append(digitText, 1);
+  AppendExponentField(text, digits.exponent);
   return text;
 }
 
@@ -555,7 +580,8 @@ SignificantDigits SignificantDigitsOf(Extended value) {
 
 std::string FormatFixed(Extended value, std::int32_t digits) {
   if (!std::isfinite(value)) return NonFiniteText(value);
-  if (digits < 0 || std::fabs(value) >= kExponentFormMagnitude) return ExponentForm(value);
+  if (digits < 0) return TwoDigitExponentForm(value);
+  if (std::fabs(value) >= kExponentFormMagnitude) return FullExponentForm(value);
   return FixedForm(value, std::min(digits, kMaxFixedDecimals));
 }
 

@@ -46,9 +46,10 @@ ParsedReal ParseReal(std::string_view text);
 // the matrices, as "INF", "-INF" and "NAN".
 
 // Fixed-point form with d digits after the point (d above 216 counts as 216),
-// rounded half away from zero on the 18 significant digits of |value|;
-// magnitudes of 2^120 or more, and every d < 0, use the exponent form
-// " 1.2E+0040" / "-5.0E-0003".
+// rounded half away from zero on the 18 significant digits of |value|.
+// Every d < 0 uses the two-digit exponent form " 1.2E+0040" / "-5.0E-0003";
+// magnitudes of 2^120 or more with d >= 0 use the exponent form with all 18
+// digits, " 1.33000000010000000E+0036", which always reads back finite.
 std::string FormatFixed(Extended value, std::int32_t digits);
 
 // Shortest general form with up to 15 significant digits: fixed notation for

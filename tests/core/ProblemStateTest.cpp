@@ -104,25 +104,46 @@ struct FaultingSize {
 
 class AllocArraysFaultTest : public testing::TestWithParam<FaultingSize> {};
 
-TEST_P(AllocArraysFaultTest, EndsWithTheRuntimeFault) {
-  ProblemState state = StateOfSize(GetParam().n, GetParam().m);
+// Each case starts from a solved 2 by 1 system: a refused size must leave
+// all three arrays as they were, grown by nothing.
+TEST_P(AllocArraysFaultTest, EndsWithTheRuntimeFaultBeforeAnyArrayChanges) {
+  ProblemState state = StateOfSize(2, 1);
+  AllocArrays(state);
+  FillDistinct(state.Augmented, 1);
+  FillDistinct(state.Solution, 10);
+  const std::vector<Extended> augmented = ElementsOf(state.Augmented);
+  const std::vector<Extended> solution = ElementsOf(state.Solution);
+  state.Order = GetParam().n;
+  state.RhsCount = GetParam().m;
   try {
     AllocArrays(state);
     FAIL() << "sizes " << GetParam().n << ", " << GetParam().m << " were accepted";
   } catch (const Fault& fault) {
     EXPECT_EQ(fault.what(), GetParam().fault);
   }
+  EXPECT_EQ(ElementsOf(state.Augmented), augmented);
+  EXPECT_EQ(state.Shown.Length(), 2);
+  EXPECT_EQ(ElementsOf(state.Solution), solution);
 }
 
-INSTANTIATE_TEST_SUITE_P(Sizes, AllocArraysFaultTest,
-                         testing::Values(
-                             // (n + m) * n = 0 passes, then n * m = -1 is refused.
-                             FaultingSize{"NegativeOrder", -1, 1, FaultText::kRangeCheck},
-                             FaultingSize{"NegativeColumnCount", 1, -2, FaultText::kRangeCheck},
-                             // 2^32 elements: a 32-bit product would wrap to an empty matrix.
-                             FaultingSize{"OrderWhoseSquareWraps32Bits", 65536, 0,
-                                          FaultText::kOutOfMemory},
-                             FaultingSize{"OrderOfAMillion", 1000000, 1, FaultText::kOutOfMemory}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Sizes, AllocArraysFaultTest,
+    testing::Values(
+        // (n + m) * n = 0 passes, then n * m = -1 is refused.
+        FaultingSize{"NegativeOrder", -1, 1, FaultText::kRangeCheck},
+        FaultingSize{"NegativeColumnCount", 1, -2, FaultText::kRangeCheck},
+        // 2^32 elements: a 32-bit product would wrap to an empty matrix.
+        FaultingSize{"OrderWhoseSquareWraps32Bits", 65536, 0, FaultText::kOutOfMemory},
+        FaultingSize{"OrderOfAMillion", 1000000, 1, FaultText::kOutOfMemory},
+        // (n + m) * n is 399,980,000 elements (6.4 GB), n * m is negative.
+        FaultingSize{"NegativeOrderWithAPositiveAugmentedLengthAllocatesNothing", -20000, 1,
+                     FaultText::kRangeCheck},
+        // n + m is -2^32 and (n + m) * n is 2^63: no 64-bit overflow.
+        FaultingSize{"SmallestSizesOverflowNoProduct", INT32_MIN, INT32_MIN,
+                     FaultText::kOutOfMemory},
+        FaultingSize{"SmallestOrderWithOneColumn", INT32_MIN, 1, FaultText::kRangeCheck},
+        // 46341^2 passes 2^31 - 1, the largest 32-bit length.
+        FaultingSize{"LengthBeyondThirtyTwoBits", 46341, 0, FaultText::kOutOfMemory}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

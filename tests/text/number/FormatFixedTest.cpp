@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <limits>
 #include <ostream>
 #include <random>
@@ -52,17 +54,22 @@ const FixedCase kFixedCases[] = {
     {"EighteenDigitsThenZeros", 1.0L / 3, 20, "0.33333333333333333300"},
     {"OneTenthWithManyDecimals", 0.1L, 20, "0.10000000000000000000"},
     {"JustBelowTwoTo120IsFixed", std::ldexp(1.0L, 119), 0, "664613997892457936000000000000000000"},
-    {"TwoTo120UsesTheExponentForm", kTwoTo120, 0, " 1.3E+0036"},
-    {"NegativeTwoTo120UsesTheExponentForm", -kTwoTo120, 3, "-1.3E+0036"},
-    {"ExponentFormRoundsWithCarry", 9.96e40L, 0, " 1.0E+0041"},
-    {"ExponentFormTwoDigits", 1.2e40L, 5, " 1.2E+0040"},
+    {"TwoTo120UsesTheExponentFormWithEighteenDigits", kTwoTo120, 0, " 1.32922799578491587E+0036"},
+    {"NegativeTwoTo120UsesTheExponentForm", -kTwoTo120, 3, "-1.32922799578491587E+0036"},
+    {"LargeValueKeepsItsTenSignificantDigits", 1.3300000001e36L, 8, " 1.33000000010000000E+0036"},
+    {"LargeValueOfTwoDigitsWritesAllEighteen", 1.2e40L, 5, " 1.20000000000000000E+0040"},
+    {"LargeValueNearTheTopWritesAllEighteen", 1.16e4932L, 8, " 1.16000000000000000E+4932"},
+    {"LargestValueIsCutNotRoundedPastTheOverflow", Limits::max(), 2, " 1.18973149535723176E+4932"},
+    {"NegativeLargestValueIsCutToo", -Limits::max(), 0, "-1.18973149535723176E+4932"},
+    {"ExponentFormRoundsWithCarry", 9.96e40L, -1, " 1.0E+0041"},
+    {"TwoDigitFormOfALargeValue", 1.2e40L, -1, " 1.2E+0040"},
     {"NegativeDigitsUseTheExponentForm", 1, -1, " 1.0E+0000"},
     {"ExponentFormNegativeExponent", 5e-3L, -1, " 5.0E-0003"},
     {"ExponentFormNegativeValue", -0.005L, -1, "-5.0E-0003"},
     {"ExponentFormRoundsHalfAwayFromZero", 1.25L, -1, " 1.3E+0000"},
     {"ExponentFormOfZero", 0.0L, -1, " 0.0E+0000"},
     {"ExponentFormOfNegativeZeroKeepsItsSign", -0.0L, -1, "-0.0E+0000"},
-    {"ExponentFormOfTheLargestValue", Limits::max(), 2, " 1.2E+4932"},
+    {"TwoDigitFormOfTheLargestValue", Limits::max(), -1, " 1.2E+4932"},
     {"ExponentFormOfTheSmallestDenormal", Limits::denorm_min(), -5, " 3.6E-4951"},
     {"SmallestDenormalIsZero", Limits::denorm_min(), 216, "0." + std::string(216, '0')},
     {"DecimalsAbove216CountAs216", 1, 300, "1." + std::string(216, '0')},
@@ -112,6 +119,68 @@ TEST(FormatFixed, WritesANumberWithinHalfAUnitOfTheLastDecimal) {
     const Extended halfUnit = 0.5L * std::pow(10.0L, -d);
     ASSERT_LE(std::fabs(back.value - value), halfUnit * (1 + 1e-12L) + std::fabs(value) * 1e-17L)
         << static_cast<double>(value) << " with " << d << " decimals written as " << text;
+  }
+}
+
+// An Extended from its bits: a 64-bit significand (explicit leading bit) and
+// a 15-bit biased exponent, 0 for denormals.
+Extended FromBits(std::uint64_t significand, std::uint16_t biasedExponent) {
+  Extended value = 0;
+  std::memcpy(&value, &significand, sizeof significand);
+  std::memcpy(reinterpret_cast<unsigned char*>(&value) + sizeof significand, &biasedExponent,
+              sizeof biasedExponent);
+  return value;
+}
+
+// What saving and reading a data file does to one cell, twice: the first
+// read may lose what 18 digits (or d decimals) do not hold, but from then on
+// every save writes the same text and every read gives the same value.
+// Before, values of 2^120 and more kept two digits, so a value just above
+// 2^120 read back below it and was written in fixed form the next time, and
+// the largest values read back as an overflow.
+void ExpectSaveAndReadSettle(Extended value, std::int32_t d) {
+  const std::string first = FormatFixed(value, d);
+  const ParsedReal read = ParseReal(first);
+  ASSERT_TRUE(read.Valid()) << first;
+  const std::string second = FormatFixed(read.value, d);
+  const ParsedReal readAgain = ParseReal(second);
+  ASSERT_EQ(readAgain.value, read.value) << first << " then " << second;
+  ASSERT_EQ(FormatFixed(readAgain.value, d), second);
+  if (std::fabs(value) >= kTwoTo120) {
+    ASSERT_LE(std::fabs(read.value - value), std::fabs(value) * 1e-17L) << first;
+  }
+  // 2^120 and its next value up round to 18 digits below 2^120: their second
+  // save writes the same digits in fixed form.
+  if (std::fabs(read.value) >= kTwoTo120) {
+    ASSERT_EQ(second, first);
+  }
+}
+
+TEST(FormatFixed, SaveAndReadOfValuesAcrossTheWholeRangeSettleAfterTheFirstRead) {
+  const Extended edges[] = {Limits::max(),
+                            std::nextafter(Limits::max(), 0.0L),
+                            Limits::min(),
+                            Limits::denorm_min(),
+                            std::nextafter(Limits::min(), 0.0L),
+                            kTwoTo120,
+                            std::nextafter(kTwoTo120, 0.0L),
+                            std::nextafter(kTwoTo120, Limits::infinity()),
+                            1.3300000001e36L,
+                            1.16e4932L};
+  for (const std::int32_t d : {0, 8, 20, 216}) {
+    for (const Extended edge : edges) {
+      ExpectSaveAndReadSettle(edge, d);
+      ExpectSaveAndReadSettle(-edge, d);
+    }
+  }
+  std::mt19937_64 random(13);
+  std::uniform_int_distribution<int> biasedExponent(0, 32766), decimals(0, 30);
+  for (int i = 0; i < 50000; ++i) {
+    const auto exponent = static_cast<std::uint16_t>(biasedExponent(random));
+    // Normal values have the leading bit set; denormals (exponent 0) clear it.
+    const std::uint64_t topBit = std::uint64_t{1} << 63;
+    const std::uint64_t significand = exponent == 0 ? random() & ~topBit : random() | topBit;
+    ExpectSaveAndReadSettle(FromBits(significand, exponent), decimals(random));
   }
 }
 
