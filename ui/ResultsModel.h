@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QString>
+#include <string>
+#include <vector>
 
 #include "ui/GridModel.h"
 #include "ui/commands/ResultsTable.h"
@@ -13,6 +15,9 @@ class ResultsModel : public GridModel {
  public:
   ResultsModel(const ResultsTable& table, const QString& decimalSeparator,
                QObject* parent = nullptr);
+
+  // The forms of each data column's texts (ResultsTable::DataTextForms).
+  std::vector<std::vector<std::string>> DataTextForms() const;
 
  protected:
   std::int64_t GridRowCount() const override;

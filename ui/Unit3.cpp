@@ -1,17 +1,44 @@
 #include "ui/Unit3.h"
 
+#include <QApplication>
+#include <QFontMetrics>
+#include <QHeaderView>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollBar>
 #include <QStyle>
+#include <algorithm>
 
 #include "ui/AnchorLayout.h"
 #include "ui/FormFonts.h"
 #include "ui/FormGeometry.h"
 #include "ui/GridView.h"
+#include "ui/TextFormWidth.h"
 
 namespace {
 const QSize kOuterSize(254, 317);
 const QRect kGridPlace(8, 8, 236, 249);
 const QRect kOkPlace(163, 264, 81, 25);
+// What a title bar holds beside its caption: the window's icon and its
+// buttons, on the desktops the program runs on.
+constexpr int kTitleBarRoom = 140;
+// The window's frame, left and right, which the window manager adds.
+constexpr int kFrameWidths = 8;
+
+// The width a cell needs beside its text: the delegate's margins each side
+// and the grid line.
+int CellPadding(const QTableView& grid) {
+  const int textMargin =
+      grid.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &grid) + 1;
+  return 2 * textMargin + (grid.showGrid() ? 1 : 0);
+}
+
+int WidestFormWidth(const QFontMetricsF& metrics, const std::vector<std::string>& forms) {
+  int widest = 0;
+  for (const std::string& form : forms) widest = std::max(widest, TextFormWidth(metrics, form));
+  return widest;
+}
+
 }  // namespace
 
 TForm3::TForm3(const ProblemState& problem, const QString& decimalSeparator, QWidget* parent)
@@ -50,4 +77,48 @@ void TForm3::showEvent(QShowEvent* event) {
 void TForm3::FormActivate() {
   results_.FormActivate();
   model_.Refresh();
+  FitColumns();
+  FitWidth();
+}
+
+void TForm3::FitColumns() {
+  QHeaderView& columns = *StringGrid1->horizontalHeader();
+  const int narrowest = columns.defaultSectionSize();
+  const QFontMetricsF metrics(StringGrid1->font());
+  const int padding = CellPadding(*StringGrid1);
+  const std::vector<std::vector<std::string>> forms = model_.DataTextForms();
+  for (int c = 0; c < model_.columnCount(); ++c) {
+    int width = std::max(narrowest, columns.sectionSizeHint(c));
+    if (static_cast<std::size_t>(c) < forms.size()) {
+      width =
+          std::max(width, WidestFormWidth(metrics, forms[static_cast<std::size_t>(c)]) + padding);
+    }
+    columns.resizeSection(c, width);
+  }
+  // The last row's label has the most digits.
+  QHeaderView& rows = *StringGrid1->verticalHeader();
+  rows.setFixedWidth(std::max(narrowest, rows.sizeHint().width()));
+}
+
+void TForm3::FitWidth() {
+  const double scale = DesignScale(*this);
+  const int designWidth = layout()->sizeHint().width();
+  const int growth = height() - layout()->sizeHint().height();
+  // The grid's inside at the window's height: does a vertical scroll bar take room?
+  const int frame = 2 * StringGrid1->frameWidth();
+  const int rowsRoom = Scaled(kGridPlace.height(), scale) + growth - frame -
+                       StringGrid1->horizontalHeader()->height();
+  const int scrollBar = StringGrid1->verticalHeader()->length() > rowsRoom
+                            ? style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this)
+                            : 0;
+  const int gridWidth = frame + StringGrid1->verticalHeader()->width() +
+                        StringGrid1->horizontalHeader()->length() + scrollBar;
+  const int besideGrid = designWidth - Scaled(kGridPlace.width(), scale);
+  const int captionWidth = QFontMetrics(QApplication::font()).horizontalAdvance(windowTitle()) +
+                           Scaled(kTitleBarRoom, scale);
+  const int screenWidth = screen()->availableGeometry().width() - Scaled(kFrameWidths, scale);
+  const int width =
+      std::min(std::max({designWidth, gridWidth + besideGrid, captionWidth}), screenWidth);
+  resize(width, height());
+  CentreOnScreen(*this);
 }

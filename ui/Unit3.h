@@ -14,7 +14,10 @@ class QPushButton;
 // The results window Form3: a read-only grid of the matrix Shown and an OK
 // button. Each time it is shown, FormActivate takes the sizes from the
 // problem state and the grid shows the numbers in FormatGeneral with the
-// user's decimal separator.
+// user's decimal separator. Every column is then as wide as its widest text,
+// never narrower than the design's 40 pixels, so a number always shows
+// whole with its exponent; the window widens to show the columns and its
+// caption, up to the screen's width, and the grid scrolls beyond.
 class TForm3 : public QDialog {
   Q_OBJECT
 
@@ -31,6 +34,8 @@ class TForm3 : public QDialog {
 
  private:
   void FormActivate();
+  void FitColumns();
+  void FitWidth();
 
   ResultsTable results_;
   ResultsModel model_;

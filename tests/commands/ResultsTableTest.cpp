@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <iterator>
 #include <string>
+#include <vector>
 
 #include "core/Unit2.h"
 #include "text/NumberText.h"
@@ -70,6 +73,36 @@ TEST(ResultsTableTest, ReleasedMatrixReadsAsEmptyCells) {
   table.FormActivate();
   EXPECT_EQ(table.Cell(1, 2, "."), "");
   EXPECT_EQ(table.Cell(0, 2, "."), "  2");
+}
+
+TEST(ResultsTableTest, TextFormsAreEachColumnsDistinctTextsWithDigitsAsZero) {
+  ProblemState problem;
+  problem.Order = 4;
+  problem.RhsCount = 2;
+  AllocArrays(problem);
+  const long double values[] = {1, -2.5L, 7, -3.5L, 9, 1e-20L, -4, 0.25L};
+  std::copy(std::begin(values), std::end(values), problem.Shown.Data());
+  ResultsTable table(problem);
+  table.FormActivate();
+  std::vector<std::vector<std::string>> forms = table.DataTextForms(",");
+  ASSERT_EQ(forms.size(), 2u);
+  for (auto& column : forms) std::sort(column.begin(), column.end());
+  EXPECT_EQ(forms[0], (std::vector<std::string>{"-0", "0"}));
+  EXPECT_EQ(forms[1], (std::vector<std::string>{"-0,0", "0,00", "0E-00"}));
+}
+
+TEST(ResultsTableTest, TextFormsLeaveOutWhatShownDoesNotHold) {
+  ProblemState problem;
+  problem.Order = 3;
+  problem.RhsCount = 2;
+  problem.Shown.SetLength(2);  // the first row only
+  problem.Shown[1] = -1e300L;
+  ResultsTable table(problem);
+  table.FormActivate();
+  const std::vector<std::vector<std::string>> forms = table.DataTextForms(".");
+  ASSERT_EQ(forms.size(), 2u);
+  EXPECT_EQ(forms[0], std::vector<std::string>{"0"});
+  EXPECT_EQ(forms[1], std::vector<std::string>{"-0E000"});
 }
 
 }  // namespace

@@ -1,8 +1,14 @@
 #include <QApplication>
 #include <QClipboard>
+#include <QHeaderView>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionViewItem>
 #include <QTableView>
 #include <QTest>
+#include <cstdlib>
 
 #include "tests/ui/ModalAnswers.h"
 #include "tests/ui/ScriptedDialogs.h"
@@ -25,6 +31,28 @@ ProblemState TwoByOneSolution() {
 QList<QStringList> ShownCells(TForm3& form) {
   form.show();
   return WindowDriver(form).Texts("StringGrid1").cells;
+}
+
+// An n x m result whose elements, row after row, take the values of
+// `texts` in turn.
+ProblemState ResultOfValues(std::int32_t n, std::int32_t m, const QStringList& texts) {
+  ProblemState problem;
+  problem.Order = n;
+  problem.RhsCount = m;
+  problem.Shown.SetLength(std::int64_t{n} * problem.RhsCount);
+  for (std::int64_t k = 0; k < problem.Shown.Length(); ++k) {
+    problem.Shown[k] = std::strtold(texts[static_cast<int>(k % texts.size())].toLatin1(), nullptr);
+  }
+  return problem;
+}
+
+// The width the view's own delegate asks for the cell's text.
+int WidthTheTextNeeds(const QTableView& grid, const QModelIndex& index) {
+  QStyleOptionViewItem option;
+  option.initFrom(&grid);
+  option.font = grid.font();
+  option.fontMetrics = grid.fontMetrics();
+  return grid.itemDelegateForIndex(index)->sizeHint(option, index).width();
 }
 
 }  // namespace
@@ -101,6 +129,80 @@ class ResultsWindowTest : public QObject {
     form.resize(form.size() + growth);
     QCOMPARE(grid.geometry(), gridBefore.adjusted(0, 0, growth.width(), growth.height()));
     QCOMPARE(ok.geometry(), okBefore.translated(growth.width(), growth.height()));
+  }
+
+  void everyTextShowsWholeInItsColumn_data() {
+    QTest::addColumn<int>("n");
+    QTest::addColumn<int>("m");
+    QTest::addColumn<QStringList>("values");
+    QTest::newRow("a third") << 3 << 1 << QStringList{"0.333333333333333333333"};
+    QTest::newRow("a residual with its exponent") << 2 << 1 << QStringList{"-1.83186799063151E-15"};
+    QTest::newRow("narrow and wide columns side by side")
+        << 4 << 4 << QStringList{"1", "-1.23456789012345E-4931", "2", "123456789012345"};
+    QTest::newRow("the widest text in a middle row")
+        << 5 << 1 << QStringList{"1", "2", "-8.88888888888888E-300", "4", "5"};
+    QTest::newRow("small numbers keep the designed width") << 2 << 2 << QStringList{"1", "-2"};
+    QTest::newRow("order 2000") << 2000 << 1 << QStringList{"7", "-0.000123456789012345", "0.5"};
+    QTest::newRow("more columns than the screen shows")
+        << 3 << 40 << QStringList{"-1.11111111111111E+100"};
+  }
+
+  void everyTextShowsWholeInItsColumn() {
+    QFETCH(int, n);
+    QFETCH(int, m);
+    QFETCH(QStringList, values);
+    const ProblemState problem = ResultOfValues(n, m, values);
+    TForm3 form(problem, ",");
+    form.setWindowTitle(" Числа должны быть очень малы. ");
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    QTableView& grid = WindowDriver(form).Grid("StringGrid1");
+    const int designWidth = grid.horizontalHeader()->defaultSectionSize();
+    for (int column = 0; column < m; ++column) {
+      QVERIFY(grid.columnWidth(column) >= designWidth);
+      for (int row = 0; row < n; ++row) {
+        const QModelIndex cell = grid.model()->index(row, column);
+        QVERIFY2(grid.visualRect(cell).width() >= WidthTheTextNeeds(grid, cell),
+                 qPrintable(cell.data().toString()));
+      }
+    }
+    const QHeaderView& rows = *grid.verticalHeader();
+    const int headerMargins =
+        2 * grid.style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, &rows);
+    QVERIFY(rows.width() >= designWidth);
+    QVERIFY(rows.width() >=
+            rows.fontMetrics().horizontalAdvance(QString("  %1").arg(n)) + headerMargins);
+  }
+
+  void theWindowWidensToItsColumnsUpToTheScreen_data() {
+    QTest::addColumn<int>("columns");
+    QTest::addColumn<bool>("allShow");
+    QTest::newRow("three wide columns fit") << 3 << true;
+    QTest::newRow("forty wide columns scroll") << 40 << false;
+  }
+
+  void theWindowWidensToItsColumnsUpToTheScreen() {
+    QFETCH(int, columns);
+    QFETCH(bool, allShow);
+    const ProblemState problem = ResultOfValues(30, columns, {"-1.5E-15"});
+    TForm3 form(problem, ",");
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    QTableView& grid = WindowDriver(form).Grid("StringGrid1");
+    const int screenWidth = form.screen()->availableGeometry().width();
+    QVERIFY(form.width() <= screenWidth);
+    QCOMPARE(grid.horizontalHeader()->length() <= grid.viewport()->width(), allShow);
+    QCOMPARE(grid.horizontalScrollBar()->isVisible(), !allShow);
+    if (!allShow) QVERIFY(form.width() >= screenWidth * 9 / 10);
+  }
+
+  void theWindowIsAtLeastAsWideAsItsCaption() {
+    const ProblemState problem = ResultOfValues(1, 1, {"1"});
+    TForm3 form(problem, ",");
+    const QString caption = " Числа должны быть очень малы. ";
+    form.setWindowTitle(caption);
+    form.show();
+    QVERIFY(form.width() > QFontMetrics(QApplication::font()).horizontalAdvance(caption));
   }
 
   void theResultsGridCopiesButTakesNoTyping() {

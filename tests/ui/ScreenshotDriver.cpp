@@ -1,9 +1,9 @@
 // Takes the README's pictures of slau's windows: builds the program's windows
 // as app/main.cpp does, autofills the system, solves it, and saves the main
-// window and the results window as PNG files. With --every-window it also
-// saves the check, the boxes, the file dialogs, the progress of a long
-// solve and the help, to look at each
-// of them. It needs a display; scripts/screenshots.sh runs it under Xvfb.
+// window and the results window, with the solution and with the residuals, as PNG files. With
+// --every-window it also saves the check, the boxes, the file dialogs, the progress of a long solve
+// and the help, to look at each of them. It needs a display; scripts/screenshots.sh runs it under
+// Xvfb.
 //
 //   slau-screenshots <folder> [--every-window]
 
@@ -32,11 +32,15 @@ class Pictures {
  public:
   Pictures(const QDir& folder, TForm1& form) : folder_(folder), form_(form), driver_(form) {}
 
+  // The results of a system whose solution has long numbers, and their
+  // residuals with exponents.
   void TakeMain() {
     driver_.Click("Button5");
     Save(form_, "main-window.png");
+    driver_.Perform({"Edit1=6", "Edit2=2", "Button5", "StringGrid2(0,1)=1"});
     answers_.Expect(SaveThen("results-window.png", Accept));
-    answers_.Expect(Press(QMessageBox::No));
+    answers_.Expect(Press(QMessageBox::Yes));
+    answers_.Expect(SaveThen("residual-window.png", Accept));
     driver_.Click("Button1");
   }
 

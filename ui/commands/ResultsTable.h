@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/Unit2.h"
 
@@ -20,6 +21,12 @@ class ResultsTable {
   std::int64_t ColCount() const { return columns_; }
   // Header cells hold labels, (0, 0) is empty, data cells the numbers.
   std::string Cell(std::int64_t column, std::int64_t row, std::string_view separator) const;
+
+  // For each data column j = 1 .. m (element j - 1) that Shown holds, the
+  // distinct forms of its cell texts with every digit written as '0'. How wide a text shows
+  // depends on little more than its form, and a column of thousands of
+  // numbers has a few dozen forms: a view measures these, not every cell.
+  std::vector<std::vector<std::string>> DataTextForms(std::string_view separator) const;
 
  private:
   const ProblemState& problem_;
