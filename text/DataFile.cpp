@@ -93,13 +93,11 @@ void DataFile::SplitRows(Progress& progress) {
   const std::int64_t m = std::max<std::int64_t>(rhsCount_.value, 0);
   const auto lines = static_cast<std::int64_t>(text_.LineCount());
   rows_.resize(static_cast<std::size_t>(std::max<std::int64_t>(lines - 1, 0)));
-  RunRows(lines - 1, n + m, progress,
-          [&](std::int64_t row) {
-            rows_[static_cast<std::size_t>(row)] =
-                SplitRow(text_.Line(static_cast<std::size_t>(row + 1)), n, m);
-            return true;
-          })
-      .RethrowRaised();
+  RunRows(lines - 1, n + m, progress, [&](std::int64_t row) {
+    rows_[static_cast<std::size_t>(row)] =
+        SplitRow(text_.Line(static_cast<std::size_t>(row + 1)), n, m);
+    return true;
+  }).RethrowRaised();
 }
 
 DataFile::RowCells DataFile::SplitRow(std::string_view line, std::int64_t n, std::int64_t m) {
