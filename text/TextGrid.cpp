@@ -91,12 +91,6 @@ void TextGrid::LabelRowHeaders(std::int64_t count) { Label(rowHeaders_, count); 
 
 void TextGrid::LabelColumnHeaders(std::int64_t count) { Label(columnHeaders_, count); }
 
-void TextGrid::ReserveRow(std::int64_t row, std::int64_t columns) {
-  RequireAddress(columns, row);
-  if (row == 0 || columns == 0) return;
-  RowForWriting(row).leading.reserve(static_cast<std::size_t>(columns));
-}
-
 const std::string& TextGrid::HeaderCell(const HeaderLine& line, std::int64_t k) const {
   if (const auto found = line.explicitTexts.find(k); found != line.explicitTexts.end()) {
     return found->second;

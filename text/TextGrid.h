@@ -50,10 +50,6 @@ class TextGrid {
   // Cells (k, 0) for k = 1 .. count get HeaderLabel(k).
   void LabelColumnHeaders(std::int64_t count);
 
-  // Keeps room for `columns` cells in data row `row`, so a row filled left
-  // to right costs no growth slack.
-  void ReserveRow(std::int64_t row, std::int64_t columns);
-
  private:
   // The explicit texts of one line of header cells and how far it has been
   // labelled. Cell k reads its explicit text if there is one, else its label

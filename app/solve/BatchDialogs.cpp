@@ -2,28 +2,27 @@
 
 #include "app/solve/BatchOutput.h"
 
-BatchDialogs::BatchDialogs(const ProblemState& problem, const BatchOptions& options, std::FILE* out,
-                           std::FILE* err)
-    : problem_(problem), options_(options), out_(out), err_(err) {}
+BatchDialogs::BatchDialogs(const ProblemState& problem, bool hex, std::FILE* out, std::FILE* err)
+    : problem_(problem), hex_(hex), out_(out), err_(err) {}
 
 void BatchDialogs::ShowMessage(const std::string& text) {
   WriteMessage(err_, text);
   showedMessage_ = true;
 }
 
-bool BatchDialogs::AskYesNo(const std::string&) { return options_.check; }
+bool BatchDialogs::AskYesNo(const std::string&) { return false; }
 
 std::optional<std::string> BatchDialogs::AskSaveFileName(const FileDialogOptions&) {
   return std::nullopt;
 }
 
 std::optional<std::string> BatchDialogs::AskOpenFileName(const FileDialogOptions&) {
-  return options_.file;
+  return std::nullopt;
 }
 
 void BatchDialogs::ShowResults(const std::string&) {
   if (showedResults_) std::fputs("\n", out_);
-  WriteMatrix(out_, problem_.Shown, problem_.Order, problem_.RhsCount, options_.hex);
+  WriteMatrix(out_, problem_.Shown, problem_.Order, problem_.RhsCount, hex_);
   showedResults_ = true;
 }
 

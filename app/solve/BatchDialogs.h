@@ -4,19 +4,16 @@
 #include <optional>
 #include <string>
 
-#include "app/solve/BatchOptions.h"
 #include "core/Unit2.h"
 #include "ui/commands/CommandToolkit.h"
 
-// The dialogs of a batch run, answered from the command line: the open
-// dialog picks the file, the save dialog is cancelled (the caller prints the
-// data text), the check question answers --check. The results window prints
-// Shown on `out`, an empty line before every table after the first; message
-// and error boxes go to `err`.
+// The toolkit of a batch run. The results window prints Shown on `out` (with
+// `hex`, values in C's %La form), an empty line before every table after the
+// first; message and error boxes go to `err`. A batch run asks no question
+// and no file name, so these would be answered No and cancelled.
 class BatchDialogs : public CommandToolkit {
  public:
-  BatchDialogs(const ProblemState& problem, const BatchOptions& options, std::FILE* out,
-               std::FILE* err);
+  BatchDialogs(const ProblemState& problem, bool hex, std::FILE* out, std::FILE* err);
 
   // True once a message box was shown: the command it came from has ended.
   bool ShowedMessage() const { return showedMessage_; }
@@ -30,7 +27,7 @@ class BatchDialogs : public CommandToolkit {
 
  private:
   const ProblemState& problem_;
-  const BatchOptions& options_;
+  bool hex_;
   std::FILE* out_;
   std::FILE* err_;
   bool showedMessage_ = false;

@@ -1,5 +1,6 @@
 // slau-solve: solves a saved data file without a screen, through the main
-// window's own commands (read, then solve and check, or write).
+// window's own commands (read, then solve and check, or prepare the data
+// text the write command saves).
 
 #include <cerrno>
 #include <cstdio>
@@ -29,20 +30,26 @@ int Run(BatchDialogs& dialogs, const std::function<void()>& command) {
   return dialogs.ShowedMessage() ? kExitMessage : kExitSuccess;
 }
 
+// Everything runs under the top-level handler, as in the window: start-up,
+// the digits field, the read, then the solve (and check) or the data text.
 int RunBatch(const BatchOptions& options) {
   ProblemState problem;
-  BatchDialogs dialogs(problem, options, stdout, stderr);
+  BatchDialogs dialogs(problem, options.hex, stdout, stderr);
   MainWindowCommands commands(problem, dialogs);
-  commands.FormCreate();
-  if (options.digitsText) commands.Window().Edit3.SetText(*options.digitsText);
-
-  int status = Run(dialogs, [&] { commands.Button3Click(); });
+  const int status = Run(dialogs, [&] {
+    commands.FormCreate();
+    if (options.digitsText) commands.Window().Edit3.SetText(*options.digitsText);
+    commands.ReadDataFile(options.file);
+  });
   if (status != kExitSuccess) return status;
-  if (!options.data) return Run(dialogs, [&] { commands.Button1Click(); });
-
-  status = Run(dialogs, [&] { commands.Button2Click(); });
-  if (status == kExitSuccess) WriteDataText(stdout, commands.Window().Memo1);
-  return status;
+  if (options.data) {
+    return Run(dialogs, [&] {
+      if (commands.PrepareDataText()) WriteDataText(stdout, commands.Window().Memo1);
+    });
+  }
+  return Run(dialogs, [&] {
+    if (commands.Solve() && options.check) commands.CheckSolution();
+  });
 }
 
 }  // namespace

@@ -296,6 +296,22 @@ TEST_F(DataFileCommandsTest, FailedConversionEndsTheWriteBeforeTheDialog) {
   EXPECT_EQ(dialogs.Events(), (std::vector<Event>{{Kind::Message, "неверное число: "}}));
 }
 
+// The step slau-solve prints: the write command's text, with no dialog.
+TEST_F(DataFileCommandsTest, PreparingTheDataTextAsksNothing) {
+  window.Edit1.SetText("1");
+  commands.Button5Click();
+  EXPECT_TRUE(commands.PrepareDataText());
+  EXPECT_TRUE(dialogs.Events().empty());
+  ASSERT_EQ(window.Memo1.LineCount(), 2u);
+  EXPECT_EQ(window.Memo1.Line(0), "1  1");
+  EXPECT_EQ(window.Memo1.Line(1), " 2.00000000 2.00000000");
+  EXPECT_EQ(problem.Augmented.Length(), 2);
+
+  window.StringGrid1.SetCell(1, 1, "x");
+  EXPECT_FALSE(commands.PrepareDataText());
+  EXPECT_EQ(dialogs.Events(), (std::vector<Event>{{Kind::Message, "неверное число: x"}}));
+}
+
 TEST_F(DataFileCommandsTest, FileThatCannotBeCreatedIsAFaultNamingItsPath) {
   const std::string path = folder.File("no-such-folder/out.txt");
   commands.Button5Click();

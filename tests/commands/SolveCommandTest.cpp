@@ -121,6 +121,15 @@ TEST_F(SolveCommandTest, AnsweringNoEndsTheCommandAfterTheSolution) {
       dialogs.Snapshots().at(0), 3, 1, [](auto, auto) { return 1; }, 1e-17L);
 }
 
+TEST_F(SolveCommandTest, TheSolveStepShowsTheSolutionAndAsksNothing) {
+  commands.Button5Click();
+  EXPECT_TRUE(commands.Solve());
+  const std::vector<ScriptedDialogs::Event> expected = {{Kind::Results, kSolutionCaption}};
+  EXPECT_EQ(dialogs.Events(), expected);
+  ExpectShownValues(
+      dialogs.Snapshots().at(0), 3, 1, [](auto, auto) { return 1; }, 1e-17L);
+}
+
 TEST_F(SolveCommandTest, NoRightSideColumnsShowsOnlyTheRowLabels) {
   window.Edit2.SetText("0");
   commands.Button5Click();
@@ -147,6 +156,15 @@ TEST_P(RefusedSolveTest, ShowsItsMessageAndSolvesNothing) {
   const std::vector<ScriptedDialogs::Event> expected = {{Kind::Message, GetParam().message}};
   EXPECT_EQ(dialogs.Events(), expected);
   EXPECT_TRUE(dialogs.Snapshots().empty());
+}
+
+// The solve step alone: what slau-solve runs.
+TEST_P(RefusedSolveTest, TheSolveStepReportsTheRefusal) {
+  commands.Button5Click();
+  GetParam().prepare(window);
+  EXPECT_FALSE(commands.Solve());
+  const std::vector<ScriptedDialogs::Event> expected = {{Kind::Message, GetParam().message}};
+  EXPECT_EQ(dialogs.Events(), expected);
 }
 
 void ZeroCoefficients(MainWindowState& window, const std::string& diagonal) {

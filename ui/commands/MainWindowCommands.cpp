@@ -48,8 +48,8 @@ std::int64_t WithHeader(std::int32_t size) { return std::int64_t{size} + 1; }
 
 }  // namespace
 
-MainWindowCommands::MainWindowCommands(ProblemState& problem, CommandToolkit& dialogs)
-    : problem_(problem), dialogs_(dialogs), results_(problem) {
+MainWindowCommands::MainWindowCommands(ProblemState& problem, CommandToolkit& toolkit)
+    : problem_(problem), toolkit_(toolkit) {
   window_.Edit1.SetChangeHandler([this] { Edit1Change(); });
   window_.Edit2.SetChangeHandler([this] { Edit2Change(); });
 }
@@ -90,34 +90,38 @@ bool MainWindowCommands::ConvertGrids(Arrays arrays) {
   const ConversionSource source{window_.Edit1.Text(), window_.Edit2.Text(), window_.Edit3.Text(),
                                 window_.StringGrid1, window_.StringGrid2};
   ConversionResult result;
-  dialogs_.RunLong(kConvertingStep, [&](Progress& progress) {
+  toolkit_.RunLong(kConvertingStep, [&](Progress& progress) {
     if (arrays == Arrays::kAllocate) AllocArrays(problem_);
     result = GridsToText(source, problem_, window_.Memo1, progress);
   });
-  if (!result.ok) dialogs_.ShowMessage(result.message);
+  if (!result.ok) toolkit_.ShowMessage(result.message);
   return result.ok;
 }
 
 void MainWindowCommands::Button1Click() {
+  if (Solve() && toolkit_.AskYesNo(kCheckQuestion)) CheckSolution();
+}
+
+bool MainWindowCommands::Solve() {
   const std::int32_t n = problem_.Order;
   const std::int32_t m = problem_.RhsCount;
   if (n == 0) {
-    dialogs_.ShowMessage(kNotPreparedMessage);
-    return;
+    toolkit_.ShowMessage(kNotPreparedMessage);
+    return false;
   }
-  if (!ConvertGrids(Arrays::kAllocate)) return;
+  if (!PrepareDataText()) return false;
   bool zeroMatrix = false;
-  dialogs_.RunLong(kSolvingStep, [&](Progress& progress) {
+  toolkit_.RunLong(kSolvingStep, [&](Progress& progress) {
     zeroMatrix = LooksLikeZeroMatrix(problem_.Augmented, n, m);
     if (!zeroMatrix) SolveSystem(problem_.Augmented, problem_.Solution, n, m, progress);
   });
   if (zeroMatrix) {
-    dialogs_.ShowMessage(kZeroMatrixMessage);
-    return;
+    toolkit_.ShowMessage(kZeroMatrixMessage);
+    return false;
   }
   std::copy_n(problem_.Solution.Data(), std::int64_t{n} * m, problem_.Shown.Data());
-  dialogs_.ShowResults(kSolutionCaption);
-  if (dialogs_.AskYesNo(kCheckQuestion)) CheckSolution();
+  toolkit_.ShowResults(kSolutionCaption);
+  return true;
 }
 
 void MainWindowCommands::CheckSolution() {
@@ -125,23 +129,25 @@ void MainWindowCommands::CheckSolution() {
   const std::int32_t m = problem_.RhsCount;
   if (!ConvertGrids(Arrays::kKeep)) return;
   // Not cancellable: Shown is written as the product goes.
-  dialogs_.RunLong(kCheckingStep, [&](Progress&) {
+  toolkit_.RunLong(kCheckingStep, [&](Progress&) {
     MulMatrix(problem_.Augmented, problem_.Solution, problem_.Shown, n, n, m);
     SubtractRightSides(problem_.Augmented, problem_.Shown, n, m);
   });
-  dialogs_.ShowResults(kResidualCaption);
+  toolkit_.ShowResults(kResidualCaption);
 }
 
+bool MainWindowCommands::PrepareDataText() { return ConvertGrids(Arrays::kAllocate); }
+
 void MainWindowCommands::Button2Click() {
-  if (!ConvertGrids(Arrays::kAllocate)) return;
-  const std::optional<std::string> path = dialogs_.AskSaveFileName(kSaveDialog);
+  if (!PrepareDataText()) return;
+  const std::optional<std::string> path = toolkit_.AskSaveFileName(kSaveDialog);
   if (!path) return;
-  dialogs_.RunLong(kWritingStep,
+  toolkit_.RunLong(kWritingStep,
                    [&](Progress& progress) { window_.Memo1.SaveToFile(*path, progress); });
 }
 
 void MainWindowCommands::Button3Click() {
-  const std::optional<std::string> path = dialogs_.AskOpenFileName(kOpenDialog);
+  const std::optional<std::string> path = toolkit_.AskOpenFileName(kOpenDialog);
   if (path) ReadDataFile(*path);
 }
 
@@ -149,20 +155,20 @@ void MainWindowCommands::ReadDataFile(const std::string& path) {
   // Everything is read and split before the window changes, so that a
   // failed or cancelled read leaves it as it was.
   DataFile file;
-  dialogs_.RunLong(kReadingStep,
+  toolkit_.RunLong(kReadingStep,
                    [&](Progress& progress) { file = DataFile::Load(path, progress); });
   window_.Memo1 = file.TakeText();
   window_.StaticText1Caption = std::filesystem::path(path).filename().string();
 
   if (!file.Order().Valid()) {
-    dialogs_.ShowMessage(kBadOrderMessage);
+    toolkit_.ShowMessage(kBadOrderMessage);
     return;
   }
   window_.Edit1.SetText(file.OrderText());
   problem_.Order = file.Order().value;
 
   if (!file.RhsCount().Valid()) {
-    dialogs_.ShowMessage(kBadRhsCountMessage);
+    toolkit_.ShowMessage(kBadRhsCountMessage);
     return;
   }
   problem_.RhsCount = file.RhsCount().value;

@@ -9,7 +9,6 @@
 #include "text/DataText.h"
 #include "text/TextGrid.h"
 #include "ui/commands/CommandToolkit.h"
-#include "ui/commands/ResultsTable.h"
 #include "ui/commands/TextField.h"
 
 // The main window's texts as its commands read and write them. The Qt window
@@ -26,33 +25,107 @@ struct MainWindowState {
   DataText Memo1;  // data text buffer
 };
 
-// The main window's handlers, one per control event, written without a
-// window toolkit: they work on MainWindowState and the problem state and ask
-// the user through CommandToolkit. Faults pass through them to RunCommand.
+// The main window's commands, one per control event, and the intent-level
+// steps they are made of, written without a window toolkit. They read and
+// write MainWindowState and the problem state (n = Order, m = RhsCount) and
+// ask the user only through the CommandToolkit: its message box ends a
+// command that cannot go on, and its RunLong runs every long step, which the
+// Qt front end makes cancellable. Faults (core/Fault.h), exhausted memory
+// and Cancelled pass through every command to the top-level handler
+// (RunCommand), which alone catches them; a cancelled step leaves what the
+// user sees as it was before that step. The Qt window and slau-solve both
+// drive these commands.
 class MainWindowCommands {
  public:
-  MainWindowCommands(ProblemState& problem, CommandToolkit& dialogs);
+  MainWindowCommands(ProblemState& problem, CommandToolkit& toolkit);
   // The fields' change handlers hold this object's address.
   MainWindowCommands(const MainWindowCommands&) = delete;
   MainWindowCommands& operator=(const MainWindowCommands&) = delete;
 
   MainWindowState& Window() { return window_; }
   const MainWindowState& Window() const { return window_; }
-  const ResultsTable& Results() const { return results_; }
 
+  // Start-up: n = 0 and m = 1, then Edit1Change and Edit2Change as if both
+  // fields had just changed (with the initial texts: n = 3, m = 1, grids
+  // 4 x 4 and 2 x 4), then FreeArrays. No message; no fault.
   void FormCreate();
-  void Edit1Change();
-  void Edit2Change();
-  void Button1Click();  // solve
-  void CheckSolution();
-  void Button2Click();  // write to file
-  void Button3Click();  // read from file
-  void Button4Click();  // new
-  void Button5Click();  // autofill
-  void Button6Click();  // auto-zero
 
-  // Reads a data file into the window as Button3Click does after its dialog.
+  // The order field changed. When Edit1 parses (ParseInteger) as v: both
+  // grids get v + 1 rows, StringGrid1 v + 1 columns, and n = v; an invalid
+  // text changes no size. Either way the header cells (0, k) of both grids and
+  // (k, 0) of StringGrid1 get "  k" for k = 1 .. n, and FreeArrays releases
+  // the matrices. Data cells keep their texts. No message; no fault.
+  void Edit1Change();
+  // The column-count field changed: as Edit1Change, with Edit2, StringGrid2's
+  // v + 1 columns, m = v and its labels (k, 0), k = 1 .. m.
+  void Edit2Change();
+
+  // "Решить систему ": Solve, then on Yes to "Проверить решение ? "
+  // CheckSolution.
+  void Button1Click();
+  // The solve command's steps before its question: with n = 0 the message
+  // " Данные не подготовлены. Не могу работать..."; otherwise PrepareDataText
+  // (ending on its message), then the zero test (LooksLikeZeroMatrix) with
+  // its message "Кажется, матрица Нулевая. ..." when the matrix is all but
+  // zero, then SolveSystem on Augmented into Solution, Solution copied into
+  // Shown and the results window shown with "   Результат решения ". True
+  // when the results were shown; false after a message. Faults: those of
+  // PrepareDataText, "Floating point overflow" from the zero test, and those
+  // of SolveSystem (a singular matrix, an overflow), after which Solution and
+  // Shown keep what they held; Cancelled while converting or solving.
+  bool Solve();
+  // The check: GridsToText again (Augmented back to the typed values; on its
+  // message the check ends), then Shown = A * X - B (MulMatrix and
+  // SubtractRightSides on Augmented and Solution) and the results window
+  // shown with " Числа должны быть очень малы. ". Needs the arrays of a solve
+  // for the same n and m. Faults: "Floating point overflow"; the product is
+  // not cancellable, as Shown is written while it runs.
+  void CheckSolution();
+
+  // "Записать в файл": PrepareDataText, then the save dialog ("Укажи имя файла
+  // для записи.", filter "Исходные данные" *.txt, folder "."); on a path,
+  // Memo1 is saved there (DataText::SaveToFile). Nothing is written after a
+  // message or a cancel. Faults: those of PrepareDataText and
+  // `Cannot create file "<full path>". <system error text>`; Cancelled while
+  // writing leaves the old file.
+  void Button2Click();
+  // The data text the write command saves: AllocArrays, then GridsToText on
+  // Edit1, Edit2, Edit3 and both grids into Augmented, FileDigits and Memo1.
+  // False after GridsToText's message ("Число цифр после запятой записано
+  // неверно ... " or "неверное число: " + the cell's text), which this shows;
+  // Memo1 then holds the header and the rows before the failing one. Faults:
+  // "Out of memory" and "Range check error" from AllocArrays, "Floating point
+  // overflow" for a number beyond Extended; Cancelled.
+  bool PrepareDataText();
+
+  // "Прочесть из файла": the open dialog ("Укажи имя файла, который нужно
+  // открыть.", filter "Исходные данные " *.txt, folder "."), then
+  // ReadDataFile on the chosen path; a cancel changes nothing.
+  void Button3Click();
+  // Reads the data file at `path` into the window (text/DataFile.h has the
+  // format and the reading rules). The file is loaded and split first, so a
+  // fault or a cancel (`Cannot open file "<full path>". <system error text>`,
+  // "Out of memory", Cancelled) changes nothing. Then Memo1 holds the file's
+  // text and StaticText1 its name without the folder; an invalid order shows
+  // "В файле неверно записан порядок системы. Проверьте..." and ends; else
+  // Edit1 gets the order text (its change handler runs when the text
+  // differs) and n its value; an invalid column count then shows "В файле
+  // неверно записано число столбцов  правой части. Проверьте ..." and ends;
+  // else m gets its value, Edit2 its text, and the rows fill the grids.
   void ReadDataFile(const std::string& path);
+
+  // "Новая": Label5 reads "Столбцы  правой части ( В )" in navy, the data
+  // cells of both grids within n x n and n x m are emptied, and FreeArrays
+  // releases the matrices. No message; no fault.
+  void Button4Click();
+  // "Автозаполнение": the test system with x(i, j) = j: coefficient cells
+  // "2.00" on the diagonal and "1.00" elsewhere, right-side cell (j, i) =
+  // FormatFixed((n + 1) * j, 2). The matrices are not touched. Fault: "Out of
+  // memory" before any cell changes when the machine cannot hold the texts.
+  void Button5Click();
+  // "Автообнуление": every data cell within n x n and n x m gets "0.00"; as
+  // Button5Click otherwise.
+  void Button6Click();
 
  private:
   enum class Arrays { kAllocate, kKeep };
@@ -66,7 +139,6 @@ class MainWindowCommands {
   void FillDataRows(const RowTexts& coefficients, const RowTexts& rightSides);
 
   ProblemState& problem_;
-  CommandToolkit& dialogs_;
+  CommandToolkit& toolkit_;
   MainWindowState window_;
-  ResultsTable results_;
 };

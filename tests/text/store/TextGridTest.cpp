@@ -198,21 +198,18 @@ TEST(TextGrid, WritingAnEmptyTextIntoACellNeverWrittenStoresNothing) {
 TEST(TextGrid, AGridOfShortTextsCostsAtMost48BytesACell) {
   constexpr std::int64_t kSide = 300;
   constexpr double kBytesPerCell = 48;
-  for (const bool reserveRows : {true, false}) {
-    const std::int64_t before = AllocationCounter::LiveBytes();
-    {
-      TextGrid grid(kSide + 1, kSide + 1);
-      for (std::int64_t r = 1; r <= kSide; ++r) {
-        if (reserveRows) grid.ReserveRow(r, kSide);
-        for (std::int64_t c = 1; c <= kSide; ++c) grid.SetCell(c, r, "0.12345678");
-      }
-      const double perCell =
-          static_cast<double>(AllocationCounter::LiveBytes() - before) / (kSide * kSide);
-      EXPECT_LE(perCell, kBytesPerCell) << "reserved rows: " << reserveRows;
-      EXPECT_EQ(grid.Cell(kSide, kSide), "0.12345678");
+  const std::int64_t before = AllocationCounter::LiveBytes();
+  {
+    TextGrid grid(kSide + 1, kSide + 1);
+    for (std::int64_t r = 1; r <= kSide; ++r) {
+      for (std::int64_t c = 1; c <= kSide; ++c) grid.SetCell(c, r, "0.12345678");
     }
-    EXPECT_EQ(AllocationCounter::LiveBytes(), before) << "reserved rows: " << reserveRows;
+    const double perCell =
+        static_cast<double>(AllocationCounter::LiveBytes() - before) / (kSide * kSide);
+    EXPECT_LE(perCell, kBytesPerCell);
+    EXPECT_EQ(grid.Cell(kSide, kSide), "0.12345678");
   }
+  EXPECT_EQ(AllocationCounter::LiveBytes(), before);
 }
 
 }  // namespace
