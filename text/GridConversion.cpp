@@ -6,6 +6,7 @@
 #include "core/Fault.h"
 #include "core/MatrixIndex.h"
 #include "text/DataFile.h"
+#include "text/EchoedText.h"
 #include "text/NumberText.h"
 #include "text/ParallelRows.h"
 
@@ -108,7 +109,8 @@ ConversionResult GridsToText(const ConversionSource& source, ProblemState& state
   }
   end.RethrowRaised();
   if (end.stoppedAt < n) {
-    return {false, kInvalidNumber + *invalidTexts[static_cast<std::size_t>(end.stoppedAt)]};
+    return {false,
+            kInvalidNumber + EchoedText(*invalidTexts[static_cast<std::size_t>(end.stoppedAt)])};
   }
   return {};
 }

@@ -34,9 +34,9 @@ struct ConversionResult {
 //
 // Rows are converted on several threads at once (reading only data cells of
 // the grids), yet it ends as one pass in row order would: at the first
-// invalid cell in row order it returns the message ("неверное число: " + text),
-// and a Fault of the first failing cell (a value too large for Extended) is
-// raised; either way the buffer then holds the header and the complete rows
+// invalid cell in row order it returns the message ("неверное число: " +
+// EchoedText(text)), and a Fault of the first failing cell (a value too
+// large for Extended) is raised; either way the buffer then holds the header and the complete rows
 // before the failing one, and Augmented the values before the failing cell.
 // Values after it may have been written too: the commands end on a failure.
 // An invalid digits field returns "Число цифр после запятой записано неверно ... "

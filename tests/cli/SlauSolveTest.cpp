@@ -213,6 +213,11 @@ INSTANTIATE_TEST_SUITE_P(
         Refusal{"BadCell", {}, "2 1\r\n 1 0 1\r\n 0 1,5 1\r\n", 1, "неверное число: 1,5\n"},
         Refusal{
             "ShortRowLeavesAnEmptyCell", {}, "2 1\r\n 1 0 1\r\n 1\r\n", 1, "неверное число: \n"},
+        Refusal{"EscapeSequenceInACellDoesNotReachTheTerminal",
+                {},
+                "1 1\r\n x\x1b]0;owned\x07 1\r\n",
+                1,
+                "неверное число: x\\x1B]0;owned\\x07\n"},
         Refusal{"ZeroMatrix",
                 {},
                 "2 1\r\n 0 0 1\r\n 0 0 1\r\n",

@@ -200,15 +200,19 @@ struct BadCellCase {
   bool inRightSides;
   std::int64_t column;
   std::int64_t row;
-  const char* text;
+  std::string text;
+  std::string echoed;  // how the message shows it
 };
 
 const BadCellCase kBadCellCases[] = {
-    {"CommaInACoefficient", false, 2, 2, "1,5"},
-    {"EmptyCoefficient", false, 1, 1, ""},
-    {"TrailingSpace", false, 3, 1, "1 "},
-    {"WordInTheRightSide", true, 1, 3, "abc"},
-    {"LoneSign", true, 1, 1, "-"},
+    {"CommaInACoefficient", false, 2, 2, "1,5", "1,5"},
+    {"EmptyCoefficient", false, 1, 1, "", ""},
+    {"TrailingSpace", false, 3, 1, "1 ", "1 "},
+    {"WordInTheRightSide", true, 1, 3, "abc", "abc"},
+    {"LoneSign", true, 1, 1, "-", "-"},
+    {"EscapeSequenceInACellIsShownEscaped", false, 1, 2, "1\x1b[2J\t", "1\\x1B[2J\\x09"},
+    {"HugeCellIsShownByItsFirstHundredCharacters", true, 1, 2, std::string(1 << 20, '7') + "x",
+     std::string(100, '7') + "…"},
 };
 
 // Stopping keeps the header and the complete rows before the failing one,
@@ -220,7 +224,7 @@ TEST_F(Conversion, AnInvalidCellStopsWithItsTextAndKeepsTheWorkDone) {
     (c.inRightSides ? rightSides_ : coefficients_).SetCell(c.column, c.row, c.text);
     const ConversionResult result = Run();
     EXPECT_FALSE(result.ok) << c.name;
-    EXPECT_EQ(result.message, std::string("неверное число: ") + c.text) << c.name;
+    EXPECT_EQ(result.message, "неверное число: " + c.echoed) << c.name;
 
     ASSERT_EQ(buffer_.LineCount(), static_cast<std::size_t>(c.row)) << c.name;
     const std::int64_t failing = c.inRightSides ? 3 + c.column : c.column;
