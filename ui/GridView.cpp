@@ -1,17 +1,20 @@
 #include "ui/GridView.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QClipboard>
 #include <QHeaderView>
 #include <QKeyEvent>
 
 #include "ui/FormGeometry.h"
+#include "ui/GridCellDelegate.h"
 #include "ui/TextGridModel.h"
 
 namespace {
 
 constexpr int kDesignColumnWidth = 40;
 constexpr int kDesignRowHeight = 18;
+constexpr int kDesignFrameWidth = 2;  // of the current cell
 const QColor kAqua(0x00, 0xFF, 0xFF);
 
 void SetUpHeader(QHeaderView& header, int sectionSize, QHeaderView::ResizeMode mode) {
@@ -22,7 +25,24 @@ void SetUpHeader(QHeaderView& header, int sectionSize, QHeaderView::ResizeMode m
   header.setHighlightSections(false);
 }
 
+bool IsEnter(const QKeyEvent& key) {
+  return key.key() == Qt::Key_Return || key.key() == Qt::Key_Enter;
+}
+
+bool IsTab(const QKeyEvent& key) {
+  return key.key() == Qt::Key_Tab || key.key() == Qt::Key_Backtab;
+}
+
 }  // namespace
+
+// The menu shows the keys; the view handles them in keyPressEvent, where
+// they work whatever has the focus in the window.
+template <typename Slot>
+void GridView::AddMenuAction(const QString& text, const QKeySequence& keys, Slot slot) {
+  auto* action = new QAction(text + '\t' + keys.toString(QKeySequence::NativeText), this);
+  connect(action, &QAction::triggered, this, slot);
+  addAction(action);
+}
 
 GridView::GridView(GridModel* model, QWidget* parent)
     : QTableView(parent), model_(model), editable_(qobject_cast<TextGridModel*>(model)) {
@@ -30,6 +50,9 @@ GridView::GridView(GridModel* model, QWidget* parent)
   const double scale = DesignScale(*this);
   const int columnWidth = Scaled(kDesignColumnWidth, scale);
   const int rowHeight = Scaled(kDesignRowHeight, scale);
+  delegate_ = new GridCellDelegate(*this, Scaled(kDesignFrameWidth, scale));
+  setItemDelegate(delegate_);
+  connect(delegate_, &GridCellDelegate::EditLeftBy, this, &GridView::MoveAfterEdit);
 
   SetUpHeader(*horizontalHeader(), columnWidth, QHeaderView::Interactive);
   horizontalHeader()->setFixedHeight(rowHeight);
@@ -49,22 +72,112 @@ GridView::GridView(GridModel* model, QWidget* parent)
   QPalette colours = palette();
   colours.setColor(QPalette::Base, kAqua);
   setPalette(colours);
+
+  setContextMenuPolicy(Qt::ActionsContextMenu);
+  AddMenuAction(QStringLiteral("Копировать"), QKeySequence::Copy, &GridView::CopySelection);
+  if (editable_) {
+    AddMenuAction(QStringLiteral("Вставить"), QKeySequence::Paste, &GridView::PasteAtCurrentCell);
+    AddMenuAction(QStringLiteral("Очистить"), QKeySequence(Qt::Key_Delete),
+                  &GridView::EmptySelectedCells);
+  }
+  AddMenuSeparator();
+  AddMenuAction(QStringLiteral("Выделить всё"), QKeySequence::SelectAll, &GridView::selectAll);
+}
+
+void GridView::AddMenuSeparator() {
+  auto* separator = new QAction(this);
+  separator->setSeparator(true);
+  addAction(separator);
+}
+
+void GridView::AddUndoActions(QAction* undo, QAction* redo) {
+  QAction* first = actions().value(0);
+  auto* separator = new QAction(this);
+  separator->setSeparator(true);
+  insertActions(first, {undo, redo, separator});
 }
 
 void GridView::keyPressEvent(QKeyEvent* event) {
+  const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
   if (event->matches(QKeySequence::Copy)) {
     CopySelection();
   } else if (editable_ && event->matches(QKeySequence::Paste)) {
     PasteAtCurrentCell();
-  } else if (editable_ && event->key() == Qt::Key_Delete && event->modifiers() == Qt::NoModifier) {
+  } else if (editable_ && event->key() == Qt::Key_Delete && modifiers == Qt::NoModifier) {
     EmptySelectedCells();
+  } else if (IsEnter(*event) && (modifiers & ~Qt::ShiftModifier) == Qt::NoModifier) {
+    MoveDown(modifiers & Qt::ShiftModifier ? -1 : 1);
   } else {
     QTableView::keyPressEvent(event);
   }
 }
 
+void GridView::MoveAfterEdit(QKeyEvent* key) {
+  if (IsTab(*key)) {
+    const bool forward = key->key() == Qt::Key_Tab && !(key->modifiers() & Qt::ShiftModifier);
+    if (!MoveAlongRows(forward)) focusNextPrevChild(forward);
+  } else {
+    keyPressEvent(key);
+  }
+}
+
+bool GridView::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) {
+  const bool entry = trigger == QAbstractItemView::AnyKeyPressed;
+  delegate_->SetNextEditIsEntry(entry);
+  const bool editing = QTableView::edit(index, trigger, event);
+  if (editing && !entry) delegate_->PutCaretAtEnd();
+  return editing;
+}
+
+// Qt's table moves without selecting on Ctrl+Home and Ctrl+End even with
+// Shift; a spreadsheet extends the selection then, as with any other move.
+QItemSelectionModel::SelectionFlags GridView::selectionCommand(const QModelIndex& index,
+                                                               const QEvent* event) const {
+  if (event && event->type() == QEvent::KeyPress) {
+    const auto& key = static_cast<const QKeyEvent&>(*event);
+    if ((key.key() == Qt::Key_Home || key.key() == Qt::Key_End) &&
+        (key.modifiers() & Qt::ShiftModifier)) {
+      return QItemSelectionModel::SelectCurrent;
+    }
+  }
+  return QTableView::selectionCommand(index, event);
+}
+
+QItemSelection GridView::SelectedCells() const {
+  QItemSelection cells = selectionModel()->selection();
+  const QModelIndex current = currentIndex();
+  if (current.isValid() && !selectionModel()->isSelected(current)) cells.select(current, current);
+  return cells;
+}
+
+bool GridView::MoveDown(int rows) {
+  const QModelIndex current = currentIndex();
+  const QModelIndex next = current.siblingAtRow(current.row() + rows);
+  if (!next.isValid()) return false;
+  setCurrentIndex(next);
+  return true;
+}
+
+bool GridView::MoveAlongRows(bool forward) {
+  const QModelIndex current = currentIndex();
+  if (!current.isValid()) return false;
+  int row = current.row();
+  int column = current.column() + (forward ? 1 : -1);
+  if (column >= model_->columnCount()) {
+    column = 0;
+    ++row;
+  } else if (column < 0) {
+    column = model_->columnCount() - 1;
+    --row;
+  }
+  const QModelIndex next = model_->index(row, column);
+  if (!next.isValid()) return false;
+  setCurrentIndex(next);
+  return true;
+}
+
 void GridView::CopySelection() const {
-  const std::optional<QString> text = model_->CopiedText(selectionModel()->selection());
+  const std::optional<QString> text = model_->CopiedText(SelectedCells());
   if (text) {
     QApplication::clipboard()->setText(*text);
   } else {
@@ -77,7 +190,5 @@ void GridView::PasteAtCurrentCell() {
 }
 
 void GridView::EmptySelectedCells() {
-  if (!editable_->Clear(selectionModel()->selection())) {
-    QApplication::beep();
-  }
+  if (!editable_->Clear(SelectedCells())) QApplication::beep();
 }

@@ -2,7 +2,9 @@
 
 #include <QTableView>
 
+class GridCellDelegate;
 class GridModel;
+class QAction;
 class TextGridModel;
 
 // A text grid as the forms have it: cells of the designed width and height
@@ -10,24 +12,53 @@ class TextGridModel;
 // selection, columns the user can widen. Rows are all of one height and
 // never measured, so a grid of a million rows scrolls at once.
 //
-// The grid is editable when its model is a TextGridModel. Keys beyond the
-// forms': Ctrl+C copies the selected block as tab-separated text; on an
-// editable grid Ctrl+V pastes at the current cell and Delete empties the
-// selected cells.
+// It moves and edits as a spreadsheet does (see GridCellDelegate for the
+// edits): Enter and Shift+Enter move down and up. Tab and Shift+Tab that end
+// an edit move right and left, on to the next or previous row at a row's
+// end, and leave the grid from its last or first cell; outside an edit Tab
+// follows the form's focus order. The arrows, Page Up/Down and Ctrl+Home/End
+// move as Qt's table does, and with Shift they extend the selection.
+//
+// The current cell always counts as selected. Keys, also in the right-click
+// menu: Ctrl+C «Копировать» copies the selected block as tab-separated text,
+// Ctrl+A «Выделить всё»; on an editable grid, whose model is a
+// TextGridModel, also Ctrl+V «Вставить» at the current cell and Delete
+// «Очистить» of the selected cells.
 class GridView : public QTableView {
   Q_OBJECT
 
  public:
   explicit GridView(GridModel* model, QWidget* parent = nullptr);
 
+  // Puts the undo and redo actions at the top of the right-click menu.
+  void AddUndoActions(QAction* undo, QAction* redo);
+
  protected:
   void keyPressEvent(QKeyEvent* event) override;
+  bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override;
+  QItemSelectionModel::SelectionFlags selectionCommand(const QModelIndex& index,
+                                                       const QEvent* event) const override;
+
+ private slots:
+  void MoveAfterEdit(QKeyEvent* key);
 
  private:
+  template <typename Slot>
+  void AddMenuAction(const QString& text, const QKeySequence& keys, Slot slot);
+  void AddMenuSeparator();
+  // The selection with the current cell.
+  QItemSelection SelectedCells() const;
+  // Moves the current cell `rows` down; false where there is no such row.
+  bool MoveDown(int rows);
+  // Moves the current cell one right, or left, along the rows; false at the
+  // last, or first, cell.
+  bool MoveAlongRows(bool forward);
+
   void CopySelection() const;
   void PasteAtCurrentCell();
   void EmptySelectedCells();
 
   GridModel* model_;
   TextGridModel* editable_;  // null for a read-only grid
+  GridCellDelegate* delegate_;
 };

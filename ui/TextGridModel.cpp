@@ -1,6 +1,7 @@
 #include "ui/TextGridModel.h"
 
 #include "ui/commands/CellBlock.h"
+#include "ui/commands/DecimalComma.h"
 
 TextGridModel::TextGridModel(TextGrid& grid, QObject* parent) : GridModel(parent), grid_(grid) {}
 
@@ -10,7 +11,8 @@ Qt::ItemFlags TextGridModel::flags(const QModelIndex& index) const {
 
 bool TextGridModel::setData(const QModelIndex& index, const QVariant& value, int role) {
   if (!index.isValid() || role != Qt::EditRole) return false;
-  grid_.SetCell(index.column() + 1, index.row() + 1, value.toString().toStdString());
+  grid_.SetCell(index.column() + 1, index.row() + 1,
+                WithDecimalPoint(value.toString().toStdString()));
   emit dataChanged(index, index);
   return true;
 }

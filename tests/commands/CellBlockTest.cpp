@@ -3,6 +3,7 @@
 #include <string>
 
 #include "ui/commands/CellBlock.h"
+#include "ui/commands/DecimalComma.h"
 
 namespace {
 
@@ -76,3 +77,15 @@ TEST(PasteCellBlock, WritesFromTheGivenCellAndKeepsTheSizes) {
 }
 
 }  // namespace
+
+// A keypad of a Russian locale types a decimal comma; the typed cell must
+// read as the same text pasted into it would.
+TEST(WithDecimalPoint, ATypedCellKeepsWhatThePastedTextWouldGive) {
+  for (const char* text :
+       {"1,5", ",5", "-1,5E3", "7", "1.5", "1,2,3", "1,5x", ",", "1,5E", "a,b"}) {
+    EXPECT_EQ(WithDecimalPoint(text), ParseCellBlock(text).front().front()) << text;
+  }
+  EXPECT_EQ(WithDecimalPoint("-1,5E3"), "-1.5E3");
+  EXPECT_EQ(WithDecimalPoint("1,2,3"), "1,2,3");
+  EXPECT_EQ(WithDecimalPoint(""), "");
+}

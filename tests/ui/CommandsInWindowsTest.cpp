@@ -108,8 +108,8 @@ class CommandsInWindowsTest : public QObject {
         << "Кажется, матрица Нулевая. Система не решается.\r\n если Вам действительно нужны "
            "очень малые числа, свяжитесь с нами \r\n или вынесите малый множитель за знак матрицы";
     QTest::newRow("empty cell") << QStringList{"Button4", "Button1"} << "неверное число: ";
-    QTest::newRow("decimal comma typed into a cell")
-        << QStringList{"Button5", "StringGrid2(2,0)=1,5", "Button1"} << "неверное число: 1,5";
+    QTest::newRow("typed text with two commas")
+        << QStringList{"Button5", "StringGrid2(2,0)=1,5,0", "Button1"} << "неверное число: 1,5,0";
     QTest::newRow("digits field") << QStringList{"Button5", "Edit3=x", "Button1"}
                                   << "Число цифр после запятой записано неверно ... ";
     QTest::newRow("writing an empty cell")

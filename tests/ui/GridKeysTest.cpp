@@ -4,18 +4,9 @@
 #include <QTableView>
 #include <QTest>
 
-#include "tests/ui/ScriptedDialogs.h"
-#include "tests/ui/WindowDriver.h"
-#include "ui/Unit1.h"
+#include "tests/ui/MainWindowFixture.h"
 
 namespace {
-
-struct MainWindow {
-  ProblemState problem;
-  ScriptedDialogs dialogs{problem};
-  TForm1 form{problem, dialogs};
-  WindowDriver driver{form};
-};
 
 void PressCtrl(QTableView& grid, Qt::Key key) { QTest::keyClick(&grid, key, Qt::ControlModifier); }
 

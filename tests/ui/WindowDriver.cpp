@@ -1,7 +1,9 @@
 #include "tests/ui/WindowDriver.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QCoreApplication>
+#include <QHash>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRegularExpression>
@@ -59,6 +61,50 @@ void WindowDriver::Perform(const QStringList& steps) const {
       Click(step.toLatin1().constData());
     }
   }
+}
+
+void WindowDriver::Show() const {
+  window_.show();
+  QApplication::setActiveWindow(&window_);
+  if (!QTest::qWaitForWindowActive(&window_)) throw std::logic_error("the window is not active");
+}
+
+namespace {
+
+const QHash<QString, Qt::Key> kKeyNames = {
+    {"Enter", Qt::Key_Return}, {"Tab", Qt::Key_Tab},    {"Esc", Qt::Key_Escape},
+    {"F2", Qt::Key_F2},        {"Del", Qt::Key_Delete}, {"Left", Qt::Key_Left},
+    {"Right", Qt::Key_Right},  {"Up", Qt::Key_Up},      {"Down", Qt::Key_Down},
+    {"Home", Qt::Key_Home},    {"End", Qt::Key_End},    {"PgUp", Qt::Key_PageUp},
+    {"PgDn", Qt::Key_PageDown}};
+
+QWidget& FocusWidget() {
+  QWidget* widget = QApplication::focusWidget();
+  if (!widget) throw std::logic_error("no widget has the focus");
+  return *widget;
+}
+
+void PressKey(QString word) {
+  Qt::KeyboardModifiers modifiers;
+  while (word.size() > 2 && (word.startsWith("S-") || word.startsWith("C-"))) {
+    modifiers |= word.startsWith('S') ? Qt::ShiftModifier : Qt::ControlModifier;
+    word.remove(0, 2);
+  }
+  if (kKeyNames.contains(word)) {
+    QTest::keyClick(&FocusWidget(), kKeyNames.value(word), modifiers);
+  } else if (modifiers != Qt::NoModifier && word.size() == 1) {
+    QTest::keyClick(&FocusWidget(), word.at(0).toLatin1(), modifiers);
+  } else {
+    for (const QChar c : word) QTest::keyClick(&FocusWidget(), c.toLatin1());
+  }
+  QCoreApplication::processEvents();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+}  // namespace
+
+void WindowDriver::PressKeys(const QString& script) const {
+  for (const QString& word : script.split(' ', Qt::SkipEmptyParts)) PressKey(word);
 }
 
 QTableView& WindowDriver::Grid(const char* name) const { return Child<QTableView>(name); }

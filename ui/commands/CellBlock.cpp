@@ -1,7 +1,9 @@
 #include "ui/commands/CellBlock.h"
 
 #include <algorithm>
-#include <cctype>
+#include <utility>
+
+#include "ui/commands/DecimalComma.h"
 
 namespace {
 
@@ -41,34 +43,6 @@ std::vector<std::string> SplitAtSpaces(std::string_view line) {
   return cells;
 }
 
-bool IsDigit(char c) { return std::isdigit(static_cast<unsigned char>(c)) != 0; }
-
-// Skips a run of digits from `at`; returns how many there were.
-std::size_t SkipDigits(std::string_view text, std::size_t& at) {
-  const std::size_t start = at;
-  while (at < text.size() && IsDigit(text[at])) ++at;
-  return at - start;
-}
-
-// An optional sign, digits with at most one ',' among or after them (at least
-// one digit in all), and an optional exponent: "12,5", "-3", ",5", "1,5E3".
-bool IsCommaNumber(std::string_view text) {
-  std::size_t at = 0;
-  if (at < text.size() && (text[at] == '+' || text[at] == '-')) ++at;
-  std::size_t digits = SkipDigits(text, at);
-  if (at < text.size() && text[at] == ',') {
-    ++at;
-    digits += SkipDigits(text, at);
-  }
-  if (digits == 0) return false;
-  if (at < text.size() && (text[at] == 'E' || text[at] == 'e')) {
-    ++at;
-    if (at < text.size() && (text[at] == '+' || text[at] == '-')) ++at;
-    if (SkipDigits(text, at) == 0) return false;
-  }
-  return at == text.size();
-}
-
 bool HasDecimalCommas(const CellBlock& block) {
   bool anyComma = false;
   for (const auto& row : block) {
@@ -83,7 +57,7 @@ bool HasDecimalCommas(const CellBlock& block) {
 
 void CommasToPoints(CellBlock& block) {
   for (auto& row : block) {
-    for (std::string& cell : row) std::replace(cell.begin(), cell.end(), ',', '.');
+    for (std::string& cell : row) cell = WithDecimalPoint(std::move(cell));
   }
 }
 

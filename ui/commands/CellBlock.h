@@ -20,8 +20,8 @@ using CellBlock = std::vector<std::vector<std::string>>;
 //
 // A spreadsheet set to a Russian locale writes "12,5"; the grids read only
 // '.'. So when the block was split at tabs and every cell is empty or a plain
-// number with at most one decimal comma, and some cell has a comma, the
-// commas become points. Anything else, a '.' anywhere or a cell that is not a
+// number with at most one decimal comma (IsCommaNumber), and some cell has a
+// comma, the commas become points. Anything else, a '.' anywhere or a cell that is not a
 // number, is pasted as it stands for the next conversion to report.
 CellBlock ParseCellBlock(std::string_view text);
 
