@@ -1,6 +1,7 @@
 #include "ui/AnchorLayout.h"
 
 #include <QWidget>
+#include <QtMath>
 
 #include "ui/FormGeometry.h"
 
@@ -13,16 +14,25 @@ struct Span {
   int length;
 };
 
-Span Anchored(Span design, int growth, bool toNearEdge, bool toFarEdge) {
-  if (toFarEdge && toNearEdge) return {design.start, design.length + growth};
-  if (toFarEdge) return {design.start + growth, design.length};
-  return design;
+Span Followed(Span design, int growth, AnchorLayout::Follow follow) {
+  const int start = design.start + qRound(growth * follow.start);
+  const int end = design.start + design.length + qRound(growth * follow.end);
+  return {start, end - start};
+}
+
+AnchorLayout::Follow FollowOfAnchors(bool toNearEdge, bool toFarEdge) {
+  if (toFarEdge && toNearEdge) return {0, 1};
+  if (toFarEdge) return {1, 1};
+  return {0, 0};
 }
 
 }  // namespace
 
 AnchorLayout::AnchorLayout(QSize designClientSize, double scale, QWidget* parent)
-    : QLayout(parent), designClientSize_(Scaled(designClientSize, scale)), scale_(scale) {
+    : QLayout(parent),
+      designClientSize_(Scaled(designClientSize, scale)),
+      minimumClientSize_(designClientSize_),
+      scale_(scale) {
   setContentsMargins(0, 0, 0, 0);
 }
 
@@ -31,13 +41,25 @@ AnchorLayout::~AnchorLayout() {
 }
 
 void AnchorLayout::AddWidget(QWidget* widget, QRect designRect, Qt::Edges anchors) {
+  AddWidget(widget, designRect,
+            FollowOfAnchors(anchors.testFlag(Qt::LeftEdge), anchors.testFlag(Qt::RightEdge)),
+            FollowOfAnchors(anchors.testFlag(Qt::TopEdge), anchors.testFlag(Qt::BottomEdge)));
+}
+
+void AnchorLayout::AddWidget(QWidget* widget, QRect designRect, Follow horizontal,
+                             Follow vertical) {
   addChildWidget(widget);
-  placements_.append({new QWidgetItem(widget), Scaled(designRect, scale_), anchors});
+  placements_.append({new QWidgetItem(widget), Scaled(designRect, scale_), horizontal, vertical});
+  invalidate();
+}
+
+void AnchorLayout::SetMinimumClientSize(QSize designSize) {
+  minimumClientSize_ = Scaled(designSize, scale_);
   invalidate();
 }
 
 void AnchorLayout::addItem(QLayoutItem* item) {
-  placements_.append({item, item->geometry(), Qt::LeftEdge | Qt::TopEdge});
+  placements_.append({item, item->geometry(), {0, 0}, {0, 0}});
 }
 
 QLayoutItem* AnchorLayout::itemAt(int index) const {
@@ -53,7 +75,7 @@ int AnchorLayout::count() const { return static_cast<int>(placements_.size()); }
 
 QSize AnchorLayout::sizeHint() const { return designClientSize_; }
 
-QSize AnchorLayout::minimumSize() const { return designClientSize_; }
+QSize AnchorLayout::minimumSize() const { return minimumClientSize_; }
 
 void AnchorLayout::setGeometry(const QRect& rect) {
   QLayout::setGeometry(rect);
@@ -71,12 +93,9 @@ void AnchorLayout::setGeometry(const QRect& rect) {
 
 QRect AnchorLayout::PlaceFor(const Placement& placement, QRect client) const {
   const QRect& design = placement.designRect;
-  const Qt::Edges anchors = placement.anchors;
-  const Span x =
-      Anchored({design.left(), design.width()}, client.width() - designClientSize_.width(),
-               anchors.testFlag(Qt::LeftEdge), anchors.testFlag(Qt::RightEdge));
-  const Span y =
-      Anchored({design.top(), design.height()}, client.height() - designClientSize_.height(),
-               anchors.testFlag(Qt::TopEdge), anchors.testFlag(Qt::BottomEdge));
+  const Span x = Followed({design.left(), design.width()},
+                          client.width() - designClientSize_.width(), placement.horizontal);
+  const Span y = Followed({design.top(), design.height()},
+                          client.height() - designClientSize_.height(), placement.vertical);
   return {client.left() + x.start, client.top() + y.start, x.length, y.length};
 }

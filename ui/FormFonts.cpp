@@ -28,8 +28,7 @@ QFont FormFont() { return SansFont(8); }
 
 QFont CaptionFont() { return SansFont(10); }
 
-void NarrowToFit(QLabel& label) {
-  QFont font = label.font();
+void NarrowToFit(QLabel& label, QFont font) {
   while (!Fits(label, font) && font.stretch() - kStretchStep >= kNarrowestStretch) {
     font.setStretch(font.stretch() - kStretchStep);
   }

@@ -13,8 +13,8 @@ class QLabel;
 QFont FormFont();
 QFont CaptionFont();
 
-// Where a caption still does not fit its label's box (a wrapped caption
-// needing a line more than the box holds), narrows the label's font in small
-// steps, down to three quarters of the normal width, until it fits. A
-// caption that fits keeps its font.
-void NarrowToFit(QLabel& label);
+// Where a caption does not fit its label's box in `font` (a wrapped caption
+// needing a line more than the box holds), narrows the font in small steps,
+// down to three quarters of the normal width, until it fits; the label then
+// takes that font. A caption that fits takes `font` as it is.
+void NarrowToFit(QLabel& label, QFont font);

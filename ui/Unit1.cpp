@@ -4,6 +4,7 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMimeData>
@@ -14,6 +15,8 @@
 #include <optional>
 
 #include "ui/AnchorLayout.h"
+#include "ui/ElidedLabel.h"
+#include "ui/EnterPressesButton.h"
 #include "ui/FormFonts.h"
 #include "ui/FormGeometry.h"
 #include "ui/GridView.h"
@@ -25,6 +28,12 @@ namespace {
 const QColor kAqua(0x00, 0xFF, 0xFF);
 const QColor kNavy(0x00, 0x00, 0x80);
 const QSize kOuterSize(747, 294);
+// StringGrid1's part of the two grids' designed widths, 361 of 361 + 241.
+constexpr double kGrid1Share = 0.6;
+// How much narrower than its design the window may be made: as much as the
+// captions over the grids allow before they run into the size fields and the
+// commands. At a scale of 2 the window then fits a screen 1366 pixels wide.
+constexpr int kNarrowerThanDesign = 72;
 
 enum LabelLook : unsigned {
   kPlain = 0,
@@ -68,6 +77,7 @@ QPushButton* NewButton(QWidget* form, const char* name, const QString& text,
                        const QIcon& glyph = {}) {
   auto* button = new QPushButton(glyph, text, form);
   button->setObjectName(name);
+  EnterPressesButton::InstallOn(*button);
   return button;
 }
 
@@ -111,7 +121,9 @@ TForm1::TForm1(ProblemState& problem, CommandToolkit& dialogs, QWidget* parent)
   Run([this] { commands_.FormCreate(); });
   FitCaptions();
   CentreOnScreen(*this);
+  // Selected, as Tab selects a field's text, so that typing replaces it.
   Edit1->setFocus();
+  Edit1->selectAll();
 }
 
 void TForm1::CreateControls() {
@@ -130,7 +142,9 @@ void TForm1::CreateControls() {
   Label5 = NewLabel(this, "Label5", {}, kNavyCaption | kBold | kWrapped);
   StringGrid1 = NewGrid(this, "StringGrid1", &grid1Model_);
   StringGrid2 = NewGrid(this, "StringGrid2", &grid2Model_);
-  StaticText1 = NewLabel(this, "StaticText1", {}, kPlain);
+  StaticText1 = new ElidedLabel(this);
+  StaticText1->setObjectName("StaticText1");
+  StaticText1->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
   StaticText1->setFrameStyle(QFrame::Panel | QFrame::Sunken);
   Button3 = NewButton(this, "Button3", QStringLiteral("Прочесть из файла"));
   Label6 = NewLabel(this, "Label6", QStringLiteral("Знаков после запятой ( в файле )"), kWrapped);
@@ -146,27 +160,35 @@ void TForm1::CreateControls() {
 }
 
 void TForm1::PlaceControls() {
-  auto* layout = new AnchorLayout(ClientSizeOfOuter(kOuterSize), DesignScale(*this), this);
-  const Qt::Edges growDown = Qt::LeftEdge | Qt::TopEdge | Qt::BottomEdge;
+  const double scale = DesignScale(*this);
+  auto* layout = new AnchorLayout(ClientSizeOfOuter(kOuterSize), scale, this);
+  // The grids share the window's growth in width as their designed widths
+  // do; the captions over StringGrid2 go with it, the commands with the right edge.
+  const AnchorLayout::Follow withGrid1{0, kGrid1Share};
+  const AnchorLayout::Follow withGrid2{kGrid1Share, 1};
+  const AnchorLayout::Follow stays{0, 0};
+  const AnchorLayout::Follow downward{0, 1};
+  const Qt::Edges right = Qt::RightEdge | Qt::TopEdge;
   layout->AddWidget(Label1, {40, 2, 246, 16});
   layout->AddWidget(Edit1, {296, 0, 41, 21});
   layout->AddWidget(Label2, {40, 24, 203, 16});
   layout->AddWidget(Edit2, {296, 22, 41, 21});
-  layout->AddWidget(Label3, {8, 48, 361, 25});
-  layout->AddWidget(Label4, {384, 0, 225, 49});
-  layout->AddWidget(Label5, {381, 56, 212, 17});
-  layout->AddWidget(StringGrid1, {8, 72, 361, 190}, growDown);
-  layout->AddWidget(StringGrid2, {376, 72, 241, 190}, growDown);
-  layout->AddWidget(StaticText1, {624, 8, 113, 17});
-  layout->AddWidget(Button3, {624, 32, 113, 25});
-  layout->AddWidget(Label6, {632, 64, 97, 33});
-  layout->AddWidget(Edit3, {656, 96, 33, 21});
-  layout->AddWidget(Button2, {624, 120, 113, 25});
-  layout->AddWidget(Button1, {624, 144, 113, 25});
-  layout->AddWidget(Button4, {624, 168, 113, 25});
-  layout->AddWidget(Button5, {624, 192, 113, 25});
-  layout->AddWidget(Button6, {624, 216, 113, 25});
-  layout->AddWidget(BitBtn1, {624, 240, 113, 25});
+  layout->AddWidget(Label3, {8, 48, 361, 25}, withGrid1, stays);
+  layout->AddWidget(Label4, {384, 0, 225, 49}, withGrid2, stays);
+  layout->AddWidget(Label5, {381, 56, 212, 17}, withGrid2, stays);
+  layout->AddWidget(StringGrid1, {8, 72, 361, 190}, withGrid1, downward);
+  layout->AddWidget(StringGrid2, {376, 72, 241, 190}, withGrid2, downward);
+  layout->AddWidget(StaticText1, {624, 8, 113, 17}, right);
+  layout->AddWidget(Button3, {624, 32, 113, 25}, right);
+  layout->AddWidget(Label6, {632, 64, 97, 33}, right);
+  layout->AddWidget(Edit3, {656, 96, 33, 21}, right);
+  layout->AddWidget(Button2, {624, 120, 113, 25}, right);
+  layout->AddWidget(Button1, {624, 144, 113, 25}, right);
+  layout->AddWidget(Button4, {624, 168, 113, 25}, right);
+  layout->AddWidget(Button5, {624, 192, 113, 25}, right);
+  layout->AddWidget(Button6, {624, 216, 113, 25}, right);
+  layout->AddWidget(BitBtn1, {624, 240, 113, 25}, right);
+  layout->SetMinimumClientSize(ClientSizeOfOuter(kOuterSize) - QSize(kNarrowerThanDesign, 0));
   resize(layout->sizeHint());
 
   QWidget* const focusOrder[] = {Edit1,   Button1, StringGrid1, StringGrid2, BitBtn1, Edit2,
@@ -178,7 +200,17 @@ void TForm1::PlaceControls() {
 
 void TForm1::FitCaptions() {
   layout()->activate();
-  for (QLabel* label : findChildren<QLabel*>(Qt::FindDirectChildrenOnly)) NarrowToFit(*label);
+  for (QLabel* label : findChildren<QLabel*>(Qt::FindDirectChildrenOnly)) {
+    // Each fit starts from the label's own font: a wider window may give
+    // back the width a narrower one took.
+    const auto own = designFonts_.try_emplace(label, label->font()).first;
+    NarrowToFit(*label, own->second);
+  }
+}
+
+void TForm1::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  if (!designFonts_.empty()) FitCaptions();
 }
 
 void TForm1::BindControls() {
@@ -219,7 +251,11 @@ void TForm1::Refresh() {
   ShowFieldText(*Edit3, state.Edit3);
   Label5->setText(QString::fromStdString(state.Label5Caption));
   SetTextColour(*Label5, QColor::fromRgb(state.Label5Colour));
-  StaticText1->setText(QString::fromStdString(state.StaticText1Caption));
+  StaticText1->SetFullText(QString::fromStdString(state.StaticText1Caption));
+  StaticText1->setToolTip(
+      state.StaticText1Path.empty()
+          ? QString()
+          : QFileInfo(QFile::decodeName(state.StaticText1Path.c_str())).absoluteFilePath());
   grid1Model_.Refresh();
   grid2Model_.Refresh();
 }

@@ -16,8 +16,10 @@
 // RunCommand shows the error box for a fault that ends the command, then
 // Refresh() shows the state's texts, sizes and cells in the widgets again.
 
+#include <QFont>
 #include <QWidget>
 #include <functional>
+#include <map>
 #include <string>
 
 #include "core/Unit2.h"
@@ -25,6 +27,7 @@
 #include "ui/commands/CommandToolkit.h"
 #include "ui/commands/MainWindowCommands.h"
 
+class ElidedLabel;
 class GridView;
 class HelpWindow;
 class QLabel;
@@ -46,12 +49,14 @@ class TForm1 : public QWidget {
   void dragEnterEvent(QDragEnterEvent* event) override;
   void dropEvent(QDropEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
 
  private:
   void CreateControls();
   void PlaceControls();
   void BindControls();
-  // The captions were fitted to another font; see NarrowToFit.
+  // The captions were fitted to another font, and the window may be made
+  // narrower than its design; see NarrowToFit.
   void FitCaptions();
   void BindField(QLineEdit* widget, TextField MainWindowState::*field);
   void BindButton(QPushButton* button, void (MainWindowCommands::*handler)());
@@ -65,6 +70,7 @@ class TForm1 : public QWidget {
   TextGridModel grid1Model_;
   TextGridModel grid2Model_;
   HelpWindow* help_ = nullptr;
+  std::map<QLabel*, QFont> designFonts_;  // the captions' fonts before fitting
 
   QLabel* Label1;
   QLineEdit* Edit1;
@@ -75,7 +81,7 @@ class TForm1 : public QWidget {
   QLabel* Label5;
   GridView* StringGrid1;
   GridView* StringGrid2;
-  QLabel* StaticText1;
+  ElidedLabel* StaticText1;
   QPushButton* Button3;
   QLabel* Label6;
   QLineEdit* Edit3;

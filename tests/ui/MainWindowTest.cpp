@@ -1,5 +1,7 @@
 #include <QDropEvent>
 #include <QFile>
+#include <QFileInfo>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMimeData>
 #include <QPushButton>
@@ -131,21 +133,121 @@ class MainWindowTest : public QObject {
     QCOMPARE(last.data().toString(), QString("7.5"));
   }
 
-  void theGridsGrowInHeightWithTheWindow() {
+  void theGridsGrowWithTheWindowAndTheCommandsKeepToTheRightEdge() {
     MainWindow window;
     Show(window.form);
     const char* grids[] = {"StringGrid1", "StringGrid2"};
     QList<QRect> before;
     for (const char* grid : grids) before << window.driver.Grid(grid).geometry();
-    const QRect exitButton = window.form.findChild<QWidget*>("BitBtn1")->geometry();
+    QWidget& exit = *window.form.findChild<QWidget*>("BitBtn1");
+    QWidget& caption = *window.form.findChild<QWidget*>("Label5");
+    const QRect exitBefore = exit.geometry();
+    const QRect captionBefore = caption.geometry();
 
-    const QSize growth(60, 100);
+    const QSize growth(200, 100);
     window.form.resize(window.form.size() + growth);
-    for (int i = 0; i < 2; ++i) {
-      QCOMPARE(window.driver.Grid(grids[i]).geometry(),
-               before[i].adjusted(0, 0, 0, growth.height()));
+    const QRect grid1 = window.driver.Grid(grids[0]).geometry();
+    const QRect grid2 = window.driver.Grid(grids[1]).geometry();
+    QCOMPARE(grid1.topLeft(), before[0].topLeft());
+    QVERIFY(grid1.width() > before[0].width() + growth.width() / 3);
+    QVERIFY(grid2.width() > before[1].width() + growth.width() / 4);
+    QCOMPARE(grid1.width() + grid2.width(), before[0].width() + before[1].width() + growth.width());
+    QCOMPARE(grid2.left() - grid1.right(), before[1].left() - before[0].right());
+    QCOMPARE(grid1.height(), before[0].height() + growth.height());
+    QCOMPARE(grid2.height(), before[1].height() + growth.height());
+    QCOMPARE(exit.geometry(), exitBefore.translated(growth.width(), 0));
+    QCOMPARE(caption.x() - grid2.x(), captionBefore.x() - before[1].x());
+  }
+
+  // Controls the design lets touch by a pixel may touch so much; no others.
+  void theWindowShrinksBelowItsDesignWithoutControlsRunningIntoEachOther() {
+    MainWindow window;
+    Show(window.form);
+    const auto overlaps = [&window] {
+      QMap<QString, int> areas;
+      const QList<QWidget*> controls =
+          window.form.findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly);
+      for (QWidget* a : controls) {
+        for (QWidget* b : controls) {
+          if (a >= b || !a->isVisibleTo(&window.form) || !b->isVisibleTo(&window.form)) continue;
+          const QRect both = a->geometry() & b->geometry();
+          if (!both.isEmpty())
+            areas[a->objectName() + "+" + b->objectName()] = both.width() * both.height();
+        }
+      }
+      return areas;
+    };
+    const QMap<QString, int> designed = overlaps();
+    const QSize design = window.form.size();
+    const QSize smallest = window.form.minimumSize();
+    QVERIFY(smallest.width() < design.width() * 92 / 100);
+    window.form.resize(smallest);
+    const QMap<QString, int> shrunk = overlaps();
+    for (auto overlap = shrunk.begin(); overlap != shrunk.end(); ++overlap) {
+      QVERIFY2(overlap.value() <= designed.value(overlap.key()) * 3 / 2, qPrintable(overlap.key()));
     }
-    QCOMPARE(window.form.findChild<QWidget*>("BitBtn1")->geometry(), exitButton);
+    for (QLabel* label : window.form.findChildren<QLabel*>()) {
+      const QRect needed = label->fontMetrics().boundingRect(
+          label->contentsRect(), int(label->alignment()) | Qt::TextWordWrap, label->text());
+      QVERIFY2(needed.height() <= label->contentsRect().height() + 1,
+               qPrintable(label->objectName()));
+    }
+  }
+
+  void aLongFileNameIsElidedInTheMiddleWithTheWholePathAsTooltip() {
+    QTemporaryDir folder;
+    const QString name = "a_rather_long_system_name_with_descenders_gjpqy.txt";
+    QFile file(folder.filePath(name));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("1  1\r\n 2 4\r\n");
+    file.close();
+    MainWindow window;
+    Show(window.form);
+    window.form.OpenDataFile(QFile::encodeName(file.fileName()).toStdString());
+    auto& label = *window.form.findChild<QLabel*>("StaticText1");
+    const QString shown = label.text();
+    QVERIFY(shown.contains(QChar(0x2026)));
+    QVERIFY(name.startsWith(shown.left(shown.indexOf(QChar(0x2026)))));
+    QVERIFY(name.endsWith(shown.mid(shown.indexOf(QChar(0x2026)) + 1)));
+    QVERIFY(label.fontMetrics().horizontalAdvance(shown) <= label.contentsRect().width());
+    QVERIFY(label.fontMetrics().height() <= label.contentsRect().height());
+    QCOMPARE(label.toolTip(), QFileInfo(file.fileName()).absoluteFilePath());
+  }
+
+  void enterOnAFocusedButtonPressesIt_data() {
+    QTest::addColumn<int>("key");
+    QTest::newRow("Enter") << int(Qt::Key_Return);
+    QTest::newRow("keypad Enter") << int(Qt::Key_Enter);
+  }
+
+  void enterOnAFocusedButtonPressesIt() {
+    QFETCH(int, key);
+    MainWindow window;
+    Show(window.form);
+    auto& autofill = *window.form.findChild<QPushButton*>("Button5");
+    autofill.setFocus();
+    QTest::keyClick(&autofill, Qt::Key(key),
+                    key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
+    QTRY_COMPARE(window.driver.Texts("StringGrid2").cells.front().front(), QString("4.00"));
+  }
+
+  void typingIntoAFieldThatGotTheFocusReplacesItsText_data() {
+    QTest::addColumn<int>("tabs");
+    QTest::addColumn<QString>("field");
+    QTest::newRow("the order field at start-up") << 0 << "Edit1";
+    QTest::newRow("the column-count field by Tab") << 5 << "Edit2";
+    QTest::newRow("the digits field by Tab") << 9 << "Edit3";
+  }
+
+  void typingIntoAFieldThatGotTheFocusReplacesItsText() {
+    QFETCH(int, tabs);
+    QFETCH(QString, field);
+    MainWindow window;
+    Show(window.form);
+    for (int i = 0; i < tabs; ++i) QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget()->objectName(), field);
+    QTest::keyClicks(QApplication::focusWidget(), "5");
+    QCOMPARE(window.driver.Text(field.toLatin1().constData()), QString("5"));
   }
 
   void focusStartsInTheOrderFieldAndTabFollowsTheFormsOrder() {

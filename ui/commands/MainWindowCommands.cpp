@@ -159,6 +159,7 @@ void MainWindowCommands::ReadDataFile(const std::string& path) {
                    [&](Progress& progress) { file = DataFile::Load(path, progress); });
   window_.Memo1 = file.TakeText();
   window_.StaticText1Caption = std::filesystem::path(path).filename().string();
+  window_.StaticText1Path = path;
 
   if (!file.Order().Valid()) {
     toolkit_.ShowMessage(kBadOrderMessage);

@@ -22,7 +22,8 @@ struct MainWindowState {
   std::string Label5Caption = "Столбцы  правой части ( В ).";
   std::uint32_t Label5Colour = 0x000080;  // navy, as 0xRRGGBB
   std::string StaticText1Caption = "* * * * * * * * * * * * * ";
-  DataText Memo1;  // data text buffer
+  std::string StaticText1Path;  // the file read last, as it was asked for
+  DataText Memo1;               // data text buffer
 };
 
 // The main window's commands, one per control event, and the intent-level
