@@ -21,16 +21,33 @@ int ShowBox(QMessageBox::Icon icon, const std::string& text, QMessageBox::Standa
   return box.exec();
 }
 
+// Offered after the commands' own filter when opening, for a data file
+// saved under another extension.
+const QString kAllFilesFilter = QStringLiteral("Все файлы (*)");
+
+// The extension of a filter pattern such as "*.txt", or nothing.
+QString PatternExtension(const std::string& pattern) {
+  const QString text = FromUtf8(pattern);
+  return text.startsWith(QStringLiteral("*.")) ? text.mid(2) : QString();
+}
+
 // The path as the file functions want it: in the file system's encoding.
+// A name saved without an extension gets the filter's, so that the open
+// dialog shows the file again; replacing a file is asked first (in Russian
+// with Qt's translation).
 std::optional<std::string> AskFileName(const FileDialogOptions& options,
                                        QFileDialog::AcceptMode mode) {
   QFileDialog dialog(QApplication::activeWindow(), FromUtf8(options.title),
-                     FromUtf8(options.initialFolder),
-                     FromUtf8(options.filterName + " (" + options.filterPattern + ")"));
+                     FromUtf8(options.initialFolder));
+  const QString filter = FromUtf8(options.filterName + " (" + options.filterPattern + ")");
   dialog.setAcceptMode(mode);
-  // Any name may be typed, as it stands; saving never asks before replacing.
   dialog.setFileMode(QFileDialog::AnyFile);
-  dialog.setOption(QFileDialog::DontConfirmOverwrite);
+  if (mode == QFileDialog::AcceptSave) {
+    dialog.setNameFilter(filter);
+    dialog.setDefaultSuffix(PatternExtension(options.filterPattern));
+  } else {
+    dialog.setNameFilters({filter, kAllFilesFilter});
+  }
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
   return QFile::encodeName(dialog.selectedFiles().constFirst()).toStdString();
 }

@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include "core/Fault.h"
 #include "tests/ui/ModalAnswers.h"
@@ -159,52 +160,111 @@ class QtDialogsTest : public QObject {
   void theFileDialogsOpenWithTheirTitleFilterAndFolder_data() {
     QTest::addColumn<QString>("button");
     QTest::addColumn<QString>("title");
-    QTest::addColumn<QString>("filter");
+    QTest::addColumn<QStringList>("filters");
     QTest::addColumn<bool>("save");
     QTest::newRow("write") << "Button2"
                            << "Укажи имя файла для записи."
-                           << "Исходные данные (*.txt)" << true;
+                           << QStringList{"Исходные данные (*.txt)"} << true;
     // The reading filter's name ends in a space, but Qt shows every filter
     // with its spaces simplified.
     QTest::newRow("read") << "Button3"
                           << "Укажи имя файла, который нужно открыть."
-                          << "Исходные данные (*.txt)" << false;
+                          << QStringList{"Исходные данные (*.txt)", "Все файлы (*)"} << false;
   }
 
   void theFileDialogsOpenWithTheirTitleFilterAndFolder() {
     QFETCH(QString, button);
     QFETCH(QString, title);
-    QFETCH(QString, filter);
+    QFETCH(QStringList, filters);
     QFETCH(bool, save);
     QTemporaryDir folder;
     const InFolder inFolder(folder.path());
     Program program;
     QString seenTitle;
-    QStringList filters;
-    QString directory, suffix;
-    bool saving = false, asksBeforeReplacing = true;
+    QStringList seenFilters;
+    QString directory;
+    bool saving = false;
     program.answers.Expect([&](QWidget& modal) {
       auto* fileDialog = qobject_cast<QFileDialog*>(&modal);
       if (!fileDialog) return static_cast<QDialog&>(modal).reject();
       QFileDialog& dialog = *fileDialog;
       seenTitle = dialog.windowTitle();
-      filters = dialog.nameFilters();
+      seenFilters = dialog.nameFilters();
       directory = dialog.directory().absolutePath();
-      suffix = dialog.defaultSuffix();
       saving = dialog.acceptMode() == QFileDialog::AcceptSave;
-      asksBeforeReplacing = !dialog.testOption(QFileDialog::DontConfirmOverwrite);
       dialog.reject();
     });
     program.driver.Perform({"Button5", button});
 
     QCOMPARE(program.answers.Unanswered(), 0);
     QCOMPARE(seenTitle, title);
-    QCOMPARE(filters, QStringList{filter});
+    QCOMPARE(seenFilters, filters);
     QCOMPARE(directory, QDir(folder.path()).absolutePath());
-    QCOMPARE(suffix, QString());
     QCOMPARE(saving, save);
-    if (save) QVERIFY(!asksBeforeReplacing);
     QVERIFY(QDir(folder.path()).isEmpty());
+  }
+
+  void savingANameWithoutExtensionAddsTxt_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("written");
+    QTest::newRow("no extension") << "sys3b"
+                                  << "sys3b.txt";
+    QTest::newRow("an extension of its own") << "sys3b.dat"
+                                             << "sys3b.dat";
+  }
+
+  void savingANameWithoutExtensionAddsTxt() {
+    QFETCH(QString, typed);
+    QFETCH(QString, written);
+    QTemporaryDir folder;
+    const InFolder inFolder(folder.path());
+    Program program;
+    program.answers.Expect([typed](QWidget& modal) {
+      QTest::keyClicks(modal.findChild<QLineEdit*>("fileNameEdit"), typed);
+      static_cast<QDialog&>(modal).accept();
+    });
+    program.driver.Perform({"Button5", "Button2"});
+    QCOMPARE(QDir(folder.path()).entryList(QDir::Files), QStringList{written});
+  }
+
+  void savingOverAFileAsksInRussianFirst_data() {
+    QTest::addColumn<bool>("replace");
+    QTest::newRow("yes replaces it") << true;
+    QTest::newRow("no keeps it") << false;
+  }
+
+  void savingOverAFileAsksInRussianFirst() {
+    QFETCH(bool, replace);
+    QTemporaryDir folder;
+    const InFolder inFolder(folder.path());
+    QFile old(folder.filePath("sys.txt"));
+    QVERIFY(old.open(QIODevice::WriteOnly));
+    old.write("old");
+    old.close();
+    Program program;
+    QString question;
+    program.answers.Expect([&](QWidget& modal) {
+      QTest::keyClicks(modal.findChild<QLineEdit*>("fileNameEdit"), "sys");
+      // The question comes inside the dialog's accept: it is answered from a
+      // timer of its own.
+      QTimer::singleShot(50, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box) return;
+        question = box->text();
+        box->button(replace ? QMessageBox::Yes : QMessageBox::No)->click();
+      });
+      static_cast<QDialog&>(modal).accept();
+    });
+    // A No leaves the file dialog open for another name.
+    if (!replace)
+      program.answers.Expect([](QWidget& modal) { static_cast<QDialog&>(modal).reject(); });
+    program.driver.Perform({"Button5", "Button2"});
+
+    QCOMPARE(program.answers.Unanswered(), 0);
+    QVERIFY2(question.contains("sys.txt") && question.contains("уже существует"),
+             qPrintable(question));
+    QVERIFY(old.open(QIODevice::ReadOnly));
+    QCOMPARE(old.readAll() == "old", !replace);
   }
 
   void aNameTypedIntoTheFileDialogsIsWrittenAndReadBack() {
