@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that building, testing and running slau need,
-# but only those that are missing, so a ready machine starts at once.
+# but only those that are missing, so a ready machine starts at once. With
+# --packaging also the tools that draw the icons, build the Debian package
+# and check what it installs.
 set -euo pipefail
 
 packages=(
@@ -11,6 +13,9 @@ packages=(
   xvfb xauth imagemagick
   time clang-format
 )
+if [ "${1:-}" = "--packaging" ]; then
+  packages+=(dpkg-dev file lintian desktop-file-utils appstream librsvg2-bin man-db)
+fi
 
 missing=()
 for package in "${packages[@]}"; do
