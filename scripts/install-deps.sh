@@ -12,6 +12,7 @@ packages=(
   fonts-dejavu-core
   xvfb xauth imagemagick
   time clang-format
+  clang-14 libclang-rt-14-dev
 )
 if [ "${1:-}" = "--packaging" ]; then
   packages+=(dpkg-dev file lintian desktop-file-utils appstream librsvg2-bin man-db)

@@ -446,6 +446,14 @@ void AppendExponentField(std::string& text, int exponent) {
   text.append(kExponentFieldWidth - exponentDigits.size(), '0').append(exponentDigits);
 }
 
+// The largest Extended is 1.18973149535723176502...E+4932: its 18 digits,
+// rounded, end in ...177, and its two digits are 1.2, both of which read
+// back as an overflow. Cut after the 18th or 2nd digit they read back
+// finite; no other value rounds above them.
+constexpr int kLargestDecimalExponent = 4932;
+constexpr std::uint64_t kLargestReadableSignificand = 118973149535723176;
+constexpr std::uint64_t kLargestReadableTwoDigits = 11;
+
 // " 1.2E+0040": two significant digits, the form asked for by d < 0.
 std::string TwoDigitExponentForm(Extended value) {
   const SignificantDigits digits = SignificantDigitsOf(value);
@@ -455,6 +463,8 @@ std::string TwoDigitExponentForm(Extended value) {
     twoDigits = 10;
     ++exponent;
   }
+  if (exponent == kLargestDecimalExponent)
+    twoDigits = std::min(twoDigits, kLargestReadableTwoDigits);
   std::string text;
   text += std::signbit(value) ? '-' : ' ';
   text += static_cast<char>('0' + twoDigits / 10);
@@ -464,11 +474,11 @@ std::string TwoDigitExponentForm(Extended value) {
   return text;
 }
 
-// The largest Extended is 1.18973149535723176502...E+4932: its 18 digits,
-// rounded, end in ...177, which reads back as an overflow. Cut after the
-// 18th digit they read back finite; no other value rounds above them.
-constexpr int kLargestDecimalExponent = 4932;
-constexpr std::uint64_t kLargestReadableSignificand = 118973149535723176;
+// Similarly 2^120 is 1.32922799578491587290...E+0036: rounded, its digits
+// and those of the value after it read back below 2^120, to be written in
+// fixed form the next time. Rounded up they read back as 2^120.
+constexpr int kExponentFormDecimalExponent = 36;
+constexpr std::uint64_t kSmallestExponentFormSignificand = 132922799578491588;
 
 // " 1.33000000010000000E+0036": all 18 digits, so that reading the text
 // back gives a value that writes the same text again.
@@ -476,6 +486,8 @@ std::string FullExponentForm(Extended value) {
   SignificantDigits digits = SignificantDigitsOf(value);
   if (digits.exponent == kLargestDecimalExponent)
     digits.significand = std::min(digits.significand, kLargestReadableSignificand);
+  if (digits.exponent == kExponentFormDecimalExponent)
+    digits.significand = std::max(digits.significand, kSmallestExponentFormSignificand);
   const std::string digitText = NumberText(digits.significand);
   std::string text;
   text += std::signbit(value) ? '-' : ' ';

@@ -47,9 +47,13 @@ ParsedReal ParseReal(std::string_view text);
 
 // Fixed-point form with d digits after the point (d above 216 counts as 216),
 // rounded half away from zero on the 18 significant digits of |value|.
-// Every d < 0 uses the two-digit exponent form " 1.2E+0040" / "-5.0E-0003";
+// Every d < 0 uses the two-digit exponent form " 1.2E+0040" / "-5.0E-0003"
+// (values from 1.15E+4932 on, which would round past the largest Extended,
+// are cut to " 1.1E+4932");
 // magnitudes of 2^120 or more with d >= 0 use the exponent form with all 18
-// digits, " 1.33000000010000000E+0036", which always reads back finite.
+// digits, " 1.33000000010000000E+0036", which always reads back finite and
+// at or above 2^120 (the top value's digits are cut, not rounded up past the
+// overflow; those of 2^120 and the value after it are rounded up).
 std::string FormatFixed(Extended value, std::int32_t digits);
 
 // Shortest general form with up to 15 significant digits: fixed notation for

@@ -54,8 +54,8 @@ const FixedCase kFixedCases[] = {
     {"EighteenDigitsThenZeros", 1.0L / 3, 20, "0.33333333333333333300"},
     {"OneTenthWithManyDecimals", 0.1L, 20, "0.10000000000000000000"},
     {"JustBelowTwoTo120IsFixed", std::ldexp(1.0L, 119), 0, "664613997892457936000000000000000000"},
-    {"TwoTo120UsesTheExponentFormWithEighteenDigits", kTwoTo120, 0, " 1.32922799578491587E+0036"},
-    {"NegativeTwoTo120UsesTheExponentForm", -kTwoTo120, 3, "-1.32922799578491587E+0036"},
+    {"TwoTo120IsRoundedUpToReadBackAtTwoTo120", kTwoTo120, 0, " 1.32922799578491588E+0036"},
+    {"NegativeTwoTo120UsesTheExponentForm", -kTwoTo120, 3, "-1.32922799578491588E+0036"},
     {"LargeValueKeepsItsTenSignificantDigits", 1.3300000001e36L, 8, " 1.33000000010000000E+0036"},
     {"LargeValueOfTwoDigitsWritesAllEighteen", 1.2e40L, 5, " 1.20000000000000000E+0040"},
     {"LargeValueNearTheTopWritesAllEighteen", 1.16e4932L, 8, " 1.16000000000000000E+4932"},
@@ -69,7 +69,10 @@ const FixedCase kFixedCases[] = {
     {"ExponentFormRoundsHalfAwayFromZero", 1.25L, -1, " 1.3E+0000"},
     {"ExponentFormOfZero", 0.0L, -1, " 0.0E+0000"},
     {"ExponentFormOfNegativeZeroKeepsItsSign", -0.0L, -1, "-0.0E+0000"},
-    {"TwoDigitFormOfTheLargestValue", Limits::max(), -1, " 1.2E+4932"},
+    {"TwoDigitFormOfTheLargestValueIsCutNotRoundedPastTheOverflow", Limits::max(), -1,
+     " 1.1E+4932"},
+    {"TwoDigitFormJustBelowTheCutRoundsAsAlways", 1.149e4932L, -1, " 1.1E+4932"},
+    {"TwoDigitFormOfALargeValueRoundsAsAlways", 1.05e4931L, -1, " 1.1E+4931"},
     {"ExponentFormOfTheSmallestDenormal", Limits::denorm_min(), -5, " 3.6E-4951"},
     {"SmallestDenormalIsZero", Limits::denorm_min(), 216, "0." + std::string(216, '0')},
     {"DecimalsAbove216CountAs216", 1, 300, "1." + std::string(216, '0')},
@@ -134,7 +137,8 @@ Extended FromBits(std::uint64_t significand, std::uint16_t biasedExponent) {
 
 // What saving and reading a data file does to one cell, twice: the first
 // read may lose what 18 digits (or d decimals) do not hold, but from then on
-// every save writes the same text and every read gives the same value.
+// every save writes the same text and every read gives the same value (from
+// 2^120 on, already the first).
 // Before, values of 2^120 and more kept two digits, so a value just above
 // 2^120 read back below it and was written in fixed form the next time, and
 // the largest values read back as an overflow.
@@ -146,12 +150,10 @@ void ExpectSaveAndReadSettle(Extended value, std::int32_t d) {
   const ParsedReal readAgain = ParseReal(second);
   ASSERT_EQ(readAgain.value, read.value) << first << " then " << second;
   ASSERT_EQ(FormatFixed(readAgain.value, d), second);
-  if (std::fabs(value) >= kTwoTo120) {
+  if (d >= 0 && std::fabs(value) >= kTwoTo120) {
     ASSERT_LE(std::fabs(read.value - value), std::fabs(value) * 1e-17L) << first;
   }
-  // 2^120 and its next value up round to 18 digits below 2^120: their second
-  // save writes the same digits in fixed form.
-  if (std::fabs(read.value) >= kTwoTo120) {
+  if (d < 0 || std::fabs(value) >= kTwoTo120) {
     ASSERT_EQ(second, first);
   }
 }
@@ -167,14 +169,14 @@ TEST(FormatFixed, SaveAndReadOfValuesAcrossTheWholeRangeSettleAfterTheFirstRead)
                             std::nextafter(kTwoTo120, Limits::infinity()),
                             1.3300000001e36L,
                             1.16e4932L};
-  for (const std::int32_t d : {0, 8, 20, 216}) {
+  for (const std::int32_t d : {-1, 0, 8, 20, 216}) {
     for (const Extended edge : edges) {
       ExpectSaveAndReadSettle(edge, d);
       ExpectSaveAndReadSettle(-edge, d);
     }
   }
   std::mt19937_64 random(13);
-  std::uniform_int_distribution<int> biasedExponent(0, 32766), decimals(0, 30);
+  std::uniform_int_distribution<int> biasedExponent(0, 32766), decimals(-1, 30);
   for (int i = 0; i < 50000; ++i) {
     const auto exponent = static_cast<std::uint16_t>(biasedExponent(random));
     // Normal values have the leading bit set; denormals (exponent 0) clear it.
