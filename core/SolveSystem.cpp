@@ -142,8 +142,10 @@ struct RoundScan {
 
 // Round k on rows [begin, end), k < begin: for each row i,
 // f = a(i, k) / a(k, k), then a(i, j) = a(i, j) - f * a(k, j) for
-// j = k + 1 .. n + m - 1. a(i, k) is not written. Each row reads only itself
-// and row k, so row ranges are independent and their scans merge in row order.
+// j = k + 1 .. n + m - 1, and f is kept in a(i, k), which no later step of
+// the elimination reads, so that the block ends as the factors L and U. Each
+// row reads only itself and row k, so row ranges are independent and their
+// scans merge in row order.
 RoundScan EliminateRows(const AugmentedRows& a, std::int64_t k, std::int64_t begin,
                         std::int64_t end) {
   const std::int64_t n = a.Order();
@@ -157,6 +159,8 @@ RoundScan EliminateRows(const AugmentedRows& a, std::int64_t k, std::int64_t beg
     Extended* second = a.Row(i + 1);
     const Extended firstFactor = first[k] / pivot;
     const Extended secondFactor = second[k] / pivot;
+    first[k] = firstFactor;
+    second[k] = secondFactor;
     const CandidatePair coefficients =
         SubtractScaledRowPair(first, second, pivotRow, firstFactor, secondFactor, i, k + 1, n);
     const CandidatePair rightSides =
@@ -167,6 +171,7 @@ RoundScan EliminateRows(const AugmentedRows& a, std::int64_t k, std::int64_t beg
   if (i < end) {
     Extended* row = a.Row(i);
     const Extended f = row[k] / pivot;
+    row[k] = f;
     const PivotCandidate coefficients = SubtractScaledRow(row, pivotRow, f, i, k + 1, n);
     scan.MergeRow(coefficients, SubtractScaledRow(row, pivotRow, f, i, n, columns));
   }
@@ -247,19 +252,20 @@ class Elimination {
         queues_(pool_.Threads()),
         scans_(static_cast<std::size_t>(pool_.Threads()) * kChunksPerThread) {}
 
-  // ColumnOrder[j] is the 0-based number, as typed, of the variable whose
-  // coefficients end in column j.
-  void Run(std::vector<std::int32_t>& ColumnOrder, Progress& progress) {
+  // Records the exchanges in `exchanges` (see PivotExchanges), whose
+  // vectors hold n elements, ColumnOrder the identity at the start.
+  void Run(PivotExchanges& exchanges, Progress& progress) {
     const std::int64_t n = a_.Order();
     if (n < 2) return;
     PivotCandidate pivot = FirstPivot();
     for (std::int64_t k = 0; k < n - 1; ++k) {
       progress.Advance(k, n);
       progress.StopIfCancelled();
+      exchanges.RowPivot[k] = static_cast<std::int32_t>(pivot.row);
       if (pivot.row != k) ExchangeRows(a_, pivot.row, k);
       if (pivot.column != k) {
         ExchangeValues(a_.Row(k) + pivot.column, a_.Row(k) + k, 1);
-        std::swap(ColumnOrder[k], ColumnOrder[pivot.column]);
+        std::swap(exchanges.ColumnOrder[k], exchanges.ColumnOrder[pivot.column]);
       }
       // A zero pivot is a(k, k) itself, the first entry of an all-zero block,
       // so the other rows have no column to exchange before the fault.
@@ -382,19 +388,27 @@ void SubstituteBack(const AugmentedRows& a, std::int64_t j, ExchangedSolution& Y
 }  // namespace
 
 void SolveSystem(axtype& augmented, axtype& solution, std::int32_t n, std::int32_t m,
-                 Progress& progress) {
+                 Progress& progress, PivotExchanges& exchanges) {
   const AugmentedRows a(augmented, n, m);
   ExchangedSolution Y(n, m);
-  std::vector<std::int32_t> ColumnOrder(static_cast<std::size_t>(n));
-  std::iota(ColumnOrder.begin(), ColumnOrder.end(), 0);
+  exchanges.RowPivot.resize(static_cast<std::size_t>(n));
+  std::iota(exchanges.RowPivot.begin(), exchanges.RowPivot.end(), 0);
+  exchanges.ColumnOrder = exchanges.RowPivot;
 
-  Elimination(a, ThreadsFor(n, m)).Run(ColumnOrder, progress);
+  Elimination(a, ThreadsFor(n, m)).Run(exchanges, progress);
   for (std::int64_t j = 0; j < m; ++j) SubstituteBack(a, j, Y);
 
   // Undo the column exchanges: x(ColumnOrder[i], j) = y(i, j).
+  const std::vector<std::int32_t>& ColumnOrder = exchanges.ColumnOrder;
   for (std::int64_t j = 0; j < m; ++j) {
     for (std::int64_t i = 0; i < n; ++i) {
       solution[ColumnOrder[i] * std::int64_t{m} + j] = Y.At(i, j);
     }
   }
+}
+
+void SolveSystem(axtype& augmented, axtype& solution, std::int32_t n, std::int32_t m,
+                 Progress& progress) {
+  PivotExchanges exchanges;
+  SolveSystem(augmented, solution, n, m, progress, exchanges);
 }

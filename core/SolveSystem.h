@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "core/PivotExchanges.h"
 #include "core/Progress.h"
 #include "core/axtype.h"
 
@@ -10,7 +11,9 @@
 //
 // augmented: n x (n + m), row-major, [A | B]; eliminated in place (rows and
 //            columns exchanged), left partly eliminated after a fault or a
-//            cancel.
+//            cancel. Each multiplier f of the elimination is kept in the
+//            entry a(i, k) it eliminated, so that the coefficient block ends
+//            as L (unit diagonal, not stored) and U.
 // solution:  receives X, n x m; must hold at least n * m elements. Written
 //            only after every division has succeeded.
 // n >= 1, m >= 0, every entry finite (as a conversion gives them).
@@ -31,3 +34,8 @@
 // Ends with Cancelled when progress asks for a stop before a round.
 void SolveSystem(axtype& augmented, axtype& solution, std::int32_t n, std::int32_t m,
                  Progress& progress = NoProgress());
+
+// The same, recording the row and column exchanges in `exchanges`, which
+// with the eliminated block are the factors of A (see PivotExchanges).
+void SolveSystem(axtype& augmented, axtype& solution, std::int32_t n, std::int32_t m,
+                 Progress& progress, PivotExchanges& exchanges);

@@ -68,8 +68,8 @@ INSTANTIATE_TEST_SUITE_P(
     CaseName);
 
 // The eliminated matrix shows which pivots were taken: rows are exchanged
-// over all n + m columns, columns over the coefficient block only, and the
-// entry below each pivot keeps its old value.
+// over all n + m columns, columns over the coefficient block only, and each
+// entry below a pivot holds its multiplier, so that the block holds L and U.
 struct LayoutCase {
   const char* name;
   Rows a;
@@ -94,14 +94,16 @@ INSTANTIATE_TEST_SUITE_P(
     Pivots, SolveSystemLayoutTest,
     testing::Values(
         // 4 at (2,2): rows 1, 2 and columns 1, 2 exchanged, f = 0.5.
-        LayoutCase{
-            "LargestEntryIsTaken", {{1, 2}, {3, 4}}, {{5}, {11}}, {{4, 3, 11}, {2, -0.5L, -0.5L}}},
-        LayoutCase{"DiagonalEntryWinsATie", {{2, -2}, {2, 1}}, {{2}, {5}}, {{2, -2, 2}, {2, 3, 3}}},
+        LayoutCase{"LargestEntryIsTaken",
+                   {{1, 2}, {3, 4}},
+                   {{5}, {11}},
+                   {{4, 3, 11}, {0.5L, -0.5L, -0.5L}}},
+        LayoutCase{"DiagonalEntryWinsATie", {{2, -2}, {2, 1}}, {{2}, {5}}, {{2, -2, 2}, {1, 3, 3}}},
         // |3| at (1,2), (2,1) and (2,2): the first in row order, no row exchange.
         LayoutCase{"OtherwiseTheFirstInRowOrderWins",
                    {{1, 3}, {-3, 3}},
                    {{4}, {0}},
-                   {{3, 1, 4}, {3, -4, -4}}},
+                   {{3, 1, 4}, {1, -4, -4}}},
         LayoutCase{"DiagonalEntryWinsATieInALaterRound",
                    {{4, 0, 0}, {0, 1, -1}, {0, 1, 1}},
                    {{4}, {0}, {2}},
@@ -109,10 +111,10 @@ INSTANTIATE_TEST_SUITE_P(
         LayoutCase{"OtherwiseTheFirstInRowOrderWinsInALaterRound",
                    {{4, 0, 0}, {0, 1, 2}, {0, -2, 2}},
                    {{4}, {3}, {0}},
-                   {{4, 0, 0, 4}, {0, 2, 1, 3}, {0, 2, -3, -3}}},
+                   {{4, 0, 0, 4}, {0, 2, 1, 3}, {0, 1, -3, -3}}},
         // With no right sides only the elimination runs: a zero last pivot
         // is no fault.
-        LayoutCase{"NoRightSidesEliminatesOnly", {{1, 2}, {2, 4}}, {}, {{4, 2}, {2, 0}}}),
+        LayoutCase{"NoRightSidesEliminatesOnly", {{1, 2}, {2, 4}}, {}, {{4, 2}, {0.5L, 0}}}),
     CaseName);
 
 // Every multiplier is 0 here, so the entries only move: the right sides,

@@ -1,0 +1,102 @@
+#include "core/SolveDiagnostics.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "core/NormEstimate.h"
+#include "core/WideResidual.h"
+
+namespace {
+
+// The most digits a bound can promise: Extended holds 19.3 decimal digits.
+constexpr std::int32_t kMostDigits = 19;
+
+// The residual's own rounding to Extended, relative to it (2^-64, doubled).
+constexpr Extended kResidualRounding = 0x1p-63L;
+
+// max |v(i * stride)| for i = 0 .. count - 1.
+Extended LargestMagnitude(const Extended* v, std::int64_t count, std::int64_t stride) {
+  Extended largest = 0;
+  for (std::int64_t i = 0; i < count; ++i) largest = std::fmax(largest, std::fabs(v[i * stride]));
+  return largest;
+}
+
+// || |A^-1| w ||inf for w >= 0: the 1-norm of diag(w) A^-T.
+Extended WeightedInverseNorm(const LuFactors& factors, const std::vector<Extended>& w,
+                             RangeTeam& team) {
+  const std::int32_t n = factors.Order();
+  const auto scale = [&](Extended* v) {
+    for (std::int32_t i = 0; i < n; ++i) v[i] *= w[i];
+  };
+  return EstimateOneNorm(
+      n,
+      [&](Extended* v) {
+        factors.SolveTransposed(v, team);
+        scale(v);
+      },
+      [&](Extended* v) {
+        scale(v);
+        factors.Solve(v, team);
+      });
+}
+
+// The forward error bound of one column, before it is made relative.
+Extended ErrorNormBound(const LuFactors& factors, const Extended* residual, const Extended* scale,
+                        RangeTeam& team) {
+  const std::int32_t n = factors.Order();
+  const Extended roundingError = WideResidualError(n);
+  std::vector<Extended> w(static_cast<std::size_t>(n));
+  for (std::int32_t i = 0; i < n; ++i) {
+    w[i] = std::fabs(residual[i]) * (1 + kResidualRounding) + roundingError * scale[i];
+  }
+  std::vector<Extended> correction(residual, residual + n);
+  factors.Solve(correction.data(), team);
+  return std::fmax(WeightedInverseNorm(factors, w, team),
+                   LargestMagnitude(correction.data(), n, 1));
+}
+
+}  // namespace
+
+Extended ConditionEstimate(const LuFactors& factors, Extended normA, RangeTeam& team) {
+  const Extended inverseNorm = EstimateOneNorm(
+      factors.Order(), [&](Extended* v) { factors.SolveTransposed(v, team); },
+      [&](Extended* v) { factors.Solve(v, team); });
+  return normA * inverseNorm;
+}
+
+bool SingularToWorkingPrecision(Extended condition) {
+  return !(condition * kUnitRoundoff <= 1);
+}
+
+std::vector<ColumnAccuracy> AccuracyOf(const LuFactors& factors, const Extended* system,
+                                       std::int32_t m, const Extended* solution, Extended normA,
+                                       bool singular, RangeTeam& team) {
+  const std::int32_t n = factors.Order();
+  const std::int64_t columns = std::int64_t{n} + m;
+  const WideResidual r = WideResidualOf(system, n, m, solution, team);
+  std::vector<ColumnAccuracy> accuracy(static_cast<std::size_t>(m));
+  for (std::int64_t j = 0; j < m; ++j) {
+    const Extended* residual = r.residual.data() + j * n;
+    const Extended normX = LargestMagnitude(solution + j, n, m);
+    const Extended normB = LargestMagnitude(system + n + j, n, columns);
+    const Extended denominator = normA * normX + normB;
+    ColumnAccuracy& column = accuracy[j];
+    column.backwardError =
+        denominator > 0 ? LargestMagnitude(residual, n, 1) / denominator : Extended{0};
+    if (singular) {
+      column.errorBound = HUGE_VALL;
+    } else {
+      const Extended bound = ErrorNormBound(factors, residual, r.scale.data() + j * n, team);
+      column.errorBound = normX > 0 ? bound / normX : bound == 0 ? 0 : HUGE_VALL;
+    }
+    column.correctDigits = CorrectDigits(column.errorBound);
+  }
+  return accuracy;
+}
+
+std::int32_t CorrectDigits(Extended errorBound) {
+  if (errorBound == 0) return kMostDigits;
+  if (!(errorBound < 1)) return 0;
+  const auto digits = static_cast<std::int32_t>(std::floor(-std::log10(errorBound)));
+  return std::clamp(digits, 0, kMostDigits);
+}

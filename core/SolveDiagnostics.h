@@ -1,0 +1,57 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "core/Determinant.h"
+#include "core/Extended.h"
+#include "core/LuFactors.h"
+#include "core/RangeTeam.h"
+#include "core/Refinement.h"
+
+// How far one column x of a computed solution can be trusted.
+struct ColumnAccuracy {
+  // Normwise backward error ||b - A x||inf / (||A||inf ||x||inf + ||b||inf):
+  // the smallest relative change of A and b that makes x exact.
+  Extended backwardError = 0;
+  // Bound on ||x - x*||inf / ||x||inf, x* the exact solution; +inf when the
+  // matrix is singular to working precision.
+  Extended errorBound = 0;
+  // Significant decimal digits of x that the bound guarantees, 0 .. 19.
+  std::int32_t correctDigits = 0;
+};
+
+// What a solve tells about its answer.
+struct SolveDiagnostics {
+  // Estimate of kappa_inf(A) = ||A||inf ||A^-1||inf; +inf when the matrix is
+  // singular to working precision (the estimate times u exceeds 1).
+  Extended condition = 0;
+  bool singular = false;
+  Determinant determinant;
+  // Whether a copy of A and B was kept: the columns' accuracy and the
+  // refinement need it.
+  bool systemKept = false;
+  std::vector<ColumnAccuracy> columns;  // one per column of B when systemKept
+  RefinementOutcome refinement;
+};
+
+// The condition estimate from the factors and ||A||inf: Hager-Higham on
+// A^-T, whose 1-norm is ||A^-1||inf (as LAPACK's xGECON).
+Extended ConditionEstimate(const LuFactors& factors, Extended normA, RangeTeam& team);
+
+// Whether condition * u exceeds 1 (or is not a number).
+bool SingularToWorkingPrecision(Extended condition);
+
+// The accuracy of each column of `solution` (n x m, row after row) of the
+// system [A | B] kept at `system`, as LAPACK's xGERFS bounds it: with
+// r = b - A x from WideResidual and w = |r| + (its rounding error),
+//   ||x - x*||inf <= || |A^-1| w ||inf = || A^-1 diag(w) ||inf,
+// the norm estimated as above, and never below ||A^-1 r||inf, the error's
+// own first-order estimate. Both are lower estimates of the true norm, very
+// rarely low by more than a small factor.
+std::vector<ColumnAccuracy> AccuracyOf(const LuFactors& factors, const Extended* system,
+                                       std::int32_t m, const Extended* solution, Extended normA,
+                                       bool singular, RangeTeam& team);
+
+// floor(-log10(bound)) within 0 .. 19, the digits Extended holds.
+std::int32_t CorrectDigits(Extended errorBound);

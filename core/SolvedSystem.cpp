@@ -1,0 +1,119 @@
+#include "core/SolvedSystem.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <new>
+
+#include "core/Determinant.h"
+#include "core/MachineMemory.h"
+#include "core/RangeTeam.h"
+#include "core/SolveSystem.h"
+
+namespace {
+
+// A team with as many of the solver's threads as passes over an n x n
+// matrix pay for.
+std::int32_t TeamThreads(std::int32_t n) {
+  return ThreadsPaying(static_cast<double>(n) * n, SolverThreads());
+}
+
+// Room for count values, or nothing when the machine cannot give it.
+std::unique_ptr<Extended[]> RoomFor(std::int64_t count) {
+  try {
+    return std::make_unique_for_overwrite<Extended[]>(static_cast<std::size_t>(count));
+  } catch (const std::bad_alloc&) {
+    return nullptr;
+  }
+}
+
+// Copies rows of `width` values, `from` rows `fromStride` apart, into `to`
+// rows `width` apart, as bytes.
+void CopyRows(const Extended* from, std::int64_t fromStride, Extended* to, std::int64_t width,
+              std::int64_t rows, RangeTeam& team) {
+  team.ForRanges(rows, width, [&](std::int64_t begin, std::int64_t end) {
+    for (std::int64_t i = begin; i < end; ++i) {
+      std::memcpy(to + i * width, from + i * fromStride,
+                  static_cast<std::size_t>(width) * sizeof(Extended));
+    }
+  });
+}
+
+// ||A||inf for A the first n columns of n rows `stride` apart.
+Extended RowSumNorm(const Extended* rows, std::int64_t n, std::int64_t stride, RangeTeam& team) {
+  std::vector<Extended> sums(static_cast<std::size_t>(n));
+  team.ForRanges(n, n, [&](std::int64_t begin, std::int64_t end) {
+    for (std::int64_t i = begin; i < end; ++i) {
+      Extended sum = 0;
+      for (std::int64_t j = 0; j < n; ++j) sum += std::fabs(rows[i * stride + j]);
+      sums[i] = sum;
+    }
+  });
+  return *std::max_element(sums.begin(), sums.end());
+}
+
+}  // namespace
+
+void SolvedSystem::Solve(axtype& augmented, axtype& solution, std::int32_t n, std::int32_t m,
+                         Progress& progress) {
+  Forget();
+  const std::int64_t columns = std::int64_t{n} + m;
+  const std::int64_t systemSize = columns * n;
+  const std::int64_t factorsSize = std::int64_t{n} * n;
+  std::unique_ptr<Extended[]> system;
+  std::unique_ptr<Extended[]> factors;
+  if (MachineCanHold(static_cast<std::uint64_t>(systemSize + factorsSize), sizeof(Extended))) {
+    system = RoomFor(systemSize);
+    factors = system ? RoomFor(factorsSize) : nullptr;
+    if (!factors) system.reset();
+  }
+  Extended normA = 0;
+  {
+    RangeTeam team(TeamThreads(n));
+    if (system) CopyRows(augmented.Data(), columns, system.get(), columns, n, team);
+    normA = RowSumNorm(augmented.Data(), n, columns, team);
+  }
+  PivotExchanges exchanges;
+  SolveSystem(augmented, solution, n, m, progress, exchanges);
+
+  RangeTeam team(TeamThreads(n));
+  if (factors) CopyRows(augmented.Data(), columns, factors.get(), n, n, team);
+  const LuFactors lu = factors ? LuFactors(factors.get(), n, n, exchanges)
+                               : LuFactors(augmented.Data(), columns, n, exchanges);
+  SolveDiagnostics diagnostics;
+  diagnostics.condition = ConditionEstimate(lu, normA, team);
+  diagnostics.singular = SingularToWorkingPrecision(diagnostics.condition);
+  if (diagnostics.singular) diagnostics.condition = HUGE_VALL;
+  diagnostics.determinant = DeterminantOf(lu);
+  diagnostics.systemKept = system != nullptr;
+  if (system) {
+    diagnostics.columns =
+        AccuracyOf(lu, system.get(), m, solution.Data(), normA, diagnostics.singular, team);
+  }
+  n_ = n;
+  m_ = m;
+  system_ = std::move(system);
+  factors_ = std::move(factors);
+  exchanges_ = std::move(exchanges);
+  normA_ = normA;
+  diagnostics_ = std::move(diagnostics);
+}
+
+bool SolvedSystem::CanRefine() const { return diagnostics_ && system_ && factors_; }
+
+void SolvedSystem::Refine(axtype& solution, Progress& progress) {
+  if (!CanRefine()) return;
+  RangeTeam team(TeamThreads(n_));
+  const LuFactors lu(factors_.get(), n_, n_, exchanges_);
+  const RefinementOutcome outcome = ::Refine(lu, system_.get(), m_, solution, progress, team);
+  diagnostics_->refinement = outcome;
+  diagnostics_->columns =
+      AccuracyOf(lu, system_.get(), m_, solution.Data(), normA_, diagnostics_->singular, team);
+}
+
+void SolvedSystem::Forget() {
+  system_.reset();
+  factors_.reset();
+  exchanges_ = {};
+  diagnostics_.reset();
+}

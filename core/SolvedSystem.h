@@ -1,0 +1,52 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+
+#include "core/Extended.h"
+#include "core/LuFactors.h"
+#include "core/PivotExchanges.h"
+#include "core/Progress.h"
+#include "core/SolveDiagnostics.h"
+#include "core/axtype.h"
+
+// A solve that keeps what the steps after it need, and tells how far its
+// answer can be trusted.
+//
+// Solve copies [A | B] before the elimination and the factors after it when
+// the machine can hold both (the check converts the grids into Augmented
+// again, so neither may live only there), then computes the diagnostics on
+// the calling thread and the solver's threads. Without the copies the
+// condition and the determinant still come from the factors in Augmented,
+// read before Solve returns; the columns' accuracy and refinement are then
+// not available (SolveDiagnostics::systemKept is false).
+class SolvedSystem {
+ public:
+  // SolveSystem(augmented, solution, n, m, progress), bit for bit, with its
+  // faults and its cancel; after one of them nothing is kept.
+  void Solve(axtype& augmented, axtype& solution, std::int32_t n, std::int32_t m,
+             Progress& progress);
+
+  // Whether Solve has kept a system that Refine can use.
+  bool CanRefine() const;
+  // Refines `solution`, the X of the last Solve or of an earlier Refine
+  // (see Refinement.h), then computes the columns' accuracy again for it.
+  // Raises Cancelled as Refine does, keeping `solution` and the diagnostics.
+  void Refine(axtype& solution, Progress& progress);
+
+  // The diagnostics of the last Solve, or none.
+  const std::optional<SolveDiagnostics>& Diagnostics() const { return diagnostics_; }
+
+  // Releases the copies and the diagnostics.
+  void Forget();
+
+ private:
+  std::int32_t n_ = 0;
+  std::int32_t m_ = 0;
+  std::unique_ptr<Extended[]> system_;   // [A | B], n rows of n + m
+  std::unique_ptr<Extended[]> factors_;  // L and U, n rows of n
+  PivotExchanges exchanges_;
+  Extended normA_ = 0;
+  std::optional<SolveDiagnostics> diagnostics_;
+};

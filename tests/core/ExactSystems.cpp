@@ -1,0 +1,243 @@
+#include "tests/core/ExactSystems.h"
+
+#include <quadmath.h>
+
+#include <cmath>
+#include <functional>
+#include <numeric>
+#include <random>
+#include <stdexcept>
+#include <utility>
+
+namespace {
+
+using Matrix = std::vector<std::vector<Extended>>;
+
+Matrix Square(std::int32_t n, const std::function<Extended(std::int64_t, std::int64_t)>& entry) {
+  Matrix a(static_cast<std::size_t>(n), std::vector<Extended>(static_cast<std::size_t>(n)));
+  for (std::int64_t i = 0; i < n; ++i) {
+    for (std::int64_t j = 0; j < n; ++j) a[i][j] = entry(i, j);
+  }
+  return a;
+}
+
+// kappa_inf(A) by Gauss-Jordan with partial pivoting in __float128.
+Extended QuadCondition(const Matrix& a) {
+  const std::size_t n = a.size();
+  std::vector<std::vector<__float128>> w(n, std::vector<__float128>(2 * n, 0));
+  __float128 normA = 0;
+  for (std::size_t i = 0; i < n; ++i) {
+    __float128 rowSum = 0;
+    for (std::size_t j = 0; j < n; ++j) {
+      w[i][j] = a[i][j];
+      rowSum += fabsq(w[i][j]);
+    }
+    normA = fmaxq(normA, rowSum);
+    w[i][n + i] = 1;
+  }
+  for (std::size_t k = 0; k < n; ++k) {
+    std::size_t p = k;
+    for (std::size_t i = k + 1; i < n; ++i) {
+      if (fabsq(w[i][k]) > fabsq(w[p][k])) p = i;
+    }
+    std::swap(w[p], w[k]);
+    const __float128 pivot = w[k][k];
+    for (std::size_t j = 0; j < 2 * n; ++j) w[k][j] /= pivot;
+    for (std::size_t i = 0; i < n; ++i) {
+      if (i == k) continue;
+      const __float128 f = w[i][k];
+      for (std::size_t j = 0; j < 2 * n; ++j) w[i][j] -= f * w[k][j];
+    }
+  }
+  __float128 normInverse = 0;
+  for (std::size_t i = 0; i < n; ++i) {
+    __float128 rowSum = 0;
+    for (std::size_t j = n; j < 2 * n; ++j) rowSum += fabsq(w[i][j]);
+    normInverse = fmaxq(normInverse, rowSum);
+  }
+  const __float128 condition = normA * normInverse;
+  // The inverse's relative error is about kappa * 2^-113.
+  return condition < static_cast<__float128>(1e28L) ? static_cast<Extended>(condition) : Extended{0};
+}
+
+// X* with entries -5 .. 5, none of its columns zero.
+std::vector<Extended> SmallIntegers(std::int32_t n, std::int32_t m) {
+  std::vector<Extended> x(static_cast<std::size_t>(n) * m);
+  for (std::int64_t i = 0; i < n; ++i) {
+    for (std::int64_t j = 0; j < m; ++j) x[i * m + j] = static_cast<Extended>((7 * i + 3 * j + 1) % 11 - 5);
+  }
+  return x;
+}
+
+// [A | A X*], every B entry checked to be exact; rows then scaled by
+// 2^rowScale(i), which keeps them exact.
+ExactSystem Build(std::string name, const Matrix& a, std::int32_t m,
+                  const std::function<int(std::int64_t)>& rowScale = [](std::int64_t) { return 0; }) {
+  const auto n = static_cast<std::int32_t>(a.size());
+  ExactSystem system{std::move(name), n, m, {}, SmallIntegers(n, m), 0};
+  const std::int64_t columns = std::int64_t{n} + m;
+  system.augmented.SetLength(columns * n);
+  Matrix scaled = a;
+  for (std::int64_t i = 0; i < n; ++i) {
+    for (std::int64_t j = 0; j < m; ++j) {
+      __float128 b = 0;
+      for (std::int64_t k = 0; k < n; ++k) b += static_cast<__float128>(a[i][k]) * system.x[k * m + j];
+      const auto rounded = static_cast<Extended>(b);
+      if (static_cast<__float128>(rounded) != b) throw std::logic_error("B is not exact: " + system.name);
+      system.augmented[i * columns + n + j] = std::ldexp(rounded, rowScale(i));
+    }
+    for (std::int64_t k = 0; k < n; ++k) {
+      scaled[i][k] = std::ldexp(a[i][k], rowScale(i));
+      system.augmented[i * columns + k] = scaled[i][k];
+    }
+  }
+  system.condition = QuadCondition(scaled);
+  return system;
+}
+
+Extended Binomial(std::int64_t top, std::int64_t bottom) {
+  Extended c = 1;
+  for (std::int64_t i = 1; i <= bottom; ++i) c = c * static_cast<Extended>(top - bottom + i) / static_cast<Extended>(i);
+  return std::round(c);
+}
+
+Matrix Hilbert(std::int32_t n) {
+  // lcm(1 .. 2n - 1) makes every entry an integer.
+  std::int64_t scale = 1;
+  for (std::int64_t d = 2; d < 2 * n; ++d) scale = std::lcm(scale, d);
+  return Square(n, [&](std::int64_t i, std::int64_t j) {
+    return static_cast<Extended>(scale / (i + j + 1));
+  });
+}
+
+Matrix Pascal(std::int32_t n) {
+  return Square(n, [](std::int64_t i, std::int64_t j) { return Binomial(i + j, i); });
+}
+
+Matrix Vandermonde(std::int32_t n) {
+  return Square(n, [](std::int64_t i, std::int64_t j) {
+    return std::pow(static_cast<Extended>(i + 1), static_cast<Extended>(j));
+  });
+}
+
+// 1 on the diagonal, -1 above it: kappa_inf = n 2^(n-1).
+Matrix KahanType(std::int32_t n) {
+  return Square(n, [](std::int64_t i, std::int64_t j) -> Extended {
+    return i == j ? 1 : i < j ? -1 : 0;
+  });
+}
+
+Matrix RandomIntegers(std::int32_t n, std::uint64_t seed) {
+  std::mt19937_64 generator(seed);
+  std::uniform_int_distribution<int> entry(-1000, 1000);
+  return Square(n, [&](std::int64_t, std::int64_t) { return static_cast<Extended>(entry(generator)); });
+}
+
+// The last row the sum of the first two, then one entry moved by 2^-bits.
+Matrix NearlyRankDeficient(std::int32_t n, int bits) {
+  Matrix a = RandomIntegers(n, 7);
+  for (std::int32_t j = 0; j < n; ++j) a[n - 1][j] = a[0][j] + a[1][j];
+  a[n - 1][n - 1] += std::ldexp(Extended{1}, -bits);
+  return a;
+}
+
+}  // namespace
+
+namespace {
+
+struct NamedSystem {
+  const char* name;
+  std::function<ExactSystem(std::string)> build;
+};
+
+// Built on demand: each inverse in __float128 takes a while.
+const std::vector<NamedSystem>& AllSystems() {
+  const auto square = [](Matrix (*make)(std::int32_t), std::int32_t n, std::int32_t m) {
+    return [=](std::string name) { return Build(std::move(name), make(n), m); };
+  };
+  const auto random = [](std::int32_t n, std::uint64_t seed, std::int32_t m,
+                         std::function<int(std::int64_t)> rowScale) {
+    return [=](std::string name) {
+      return Build(std::move(name), RandomIntegers(n, seed), m, rowScale);
+    };
+  };
+  const auto unscaled = [](std::int64_t) { return 0; };
+  const auto nearlyDeficient = [](int bits) {
+    return [=](std::string name) { return Build(std::move(name), NearlyRankDeficient(12, bits), 1); };
+  };
+  static const std::vector<NamedSystem> systems = {
+      {"Hilbert6", square(Hilbert, 6, 1)},
+      {"Hilbert10", square(Hilbert, 10, 2)},
+      {"Hilbert13", square(Hilbert, 13, 1)},
+      {"Hilbert16", square(Hilbert, 16, 1)},
+      {"Pascal8", square(Pascal, 8, 1)},
+      {"Pascal14", square(Pascal, 14, 2)},
+      {"Pascal20", square(Pascal, 20, 1)},
+      {"Vandermonde6", square(Vandermonde, 6, 1)},
+      {"Vandermonde10", square(Vandermonde, 10, 1)},
+      {"Vandermonde13", square(Vandermonde, 13, 1)},
+      {"KahanType30", square(KahanType, 30, 1)},
+      {"KahanType50", square(KahanType, 50, 1)},
+      {"KahanType64", square(KahanType, 64, 1)},
+      {"RowsTimesTwoToThe2000", random(20, 1, 1, [](std::int64_t) { return 2000; })},
+      {"RowsTimesTwoToTheMinus2000", random(20, 2, 1, [](std::int64_t) { return -2000; })},
+      {"RowsScaledByTwoToThePlusAndMinus2000",
+       random(20, 3, 2, [](std::int64_t i) { return i % 2 == 0 ? 2000 : -2000; })},
+      {"RankDeficientPlusTwoToTheMinus20", nearlyDeficient(20)},
+      {"RankDeficientPlusTwoToTheMinus40", nearlyDeficient(40)},
+      {"RankDeficientPlusTwoToTheMinus52", nearlyDeficient(52)},
+      {"RandomIntegers50", random(50, 4, 3, unscaled)},
+      {"RandomIntegers150", random(150, 5, 1, unscaled)},
+  };
+  return systems;
+}
+
+}  // namespace
+
+std::vector<std::string> ExactSystemNames() {
+  std::vector<std::string> names;
+  for (const NamedSystem& system : AllSystems()) names.emplace_back(system.name);
+  return names;
+}
+
+ExactSystem ExactSystemNamed(const std::string& name) {
+  for (const NamedSystem& system : AllSystems()) {
+    if (system.name == name) return system.build(name);
+  }
+  throw std::logic_error("no system " + name);
+}
+
+namespace {
+
+// max over i of |x(i, j) - x*(i, j)| and max |x(i, j)|, max |x*(i, j)|.
+struct ColumnDifference {
+  __float128 difference = 0;
+  __float128 computed = 0;
+  __float128 exact = 0;
+};
+
+ColumnDifference DifferenceOf(const ExactSystem& system, const axtype& solution, std::int32_t j) {
+  ColumnDifference d;
+  for (std::int64_t i = 0; i < system.n; ++i) {
+    const std::int64_t at = i * system.m + j;
+    const __float128 computed = solution[at];
+    const __float128 exact = system.x[at];
+    d.difference = fmaxq(d.difference, fabsq(computed - exact));
+    d.computed = fmaxq(d.computed, fabsq(computed));
+    d.exact = fmaxq(d.exact, fabsq(exact));
+  }
+  return d;
+}
+
+}  // namespace
+
+Extended TrueRelativeError(const ExactSystem& system, const axtype& solution, std::int32_t j) {
+  const ColumnDifference d = DifferenceOf(system, solution, j);
+  return static_cast<Extended>(d.difference / d.computed);
+}
+
+Extended TrueErrorRelativeToExact(const ExactSystem& system, const axtype& solution,
+                                  std::int32_t j) {
+  const ColumnDifference d = DifferenceOf(system, solution, j);
+  return static_cast<Extended>(d.difference / d.exact);
+}

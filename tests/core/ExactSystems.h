@@ -1,0 +1,36 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "core/Extended.h"
+#include "core/axtype.h"
+
+// Systems with entries exact in Extended whose exact solution is known:
+// X* is chosen with small integers and B = A X* is formed exactly.
+struct ExactSystem {
+  std::string name;
+  std::int32_t n = 0;
+  std::int32_t m = 0;
+  axtype augmented;          // [A | B]
+  std::vector<Extended> x;   // X*, n x m row after row
+  // kappa_inf(A) from an inverse formed in __float128, or 0 where that
+  // inverse cannot be trusted to a few digits (kappa beyond about 1e28).
+  Extended condition = 0;
+};
+
+// Hilbert matrices scaled to integers, Pascal, Vandermonde with integer
+// nodes, Kahan's triangular type, rows scaled by 2^2000 and 2^-2000, rank
+// n - 1 plus a tiny perturbation, random integers: their names, and one of
+// them built.
+std::vector<std::string> ExactSystemNames();
+ExactSystem ExactSystemNamed(const std::string& name);
+
+// ||x - x*||inf / ||x||inf for column j of an n x m solution, the
+// difference formed in __float128, where it is exact but for the rarest
+// exponent spreads.
+Extended TrueRelativeError(const ExactSystem& system, const axtype& solution, std::int32_t j);
+// The same relative to ||x*||inf.
+Extended TrueErrorRelativeToExact(const ExactSystem& system, const axtype& solution,
+                                  std::int32_t j);
