@@ -2,8 +2,6 @@
 
 #include <algorithm>
 
-#include "ui/commands/CellBlock.h"
-
 namespace {
 
 int ClampedCount(std::int64_t gridCount, std::int64_t most) {
@@ -69,23 +67,18 @@ void GridModel::AllCellsChanged() {
   if (shownRows_ > 0) emit headerDataChanged(Qt::Vertical, 0, shownRows_ - 1);
 }
 
-QRect GridModel::BoundingBlock(const QItemSelection& selection) {
-  QRect block;
+std::vector<CellArea> GridModel::SelectedAreas(const QItemSelection& selection) {
+  std::vector<CellArea> areas;
   for (const QItemSelectionRange& range : selection) {
-    block |= QRect(QPoint(range.left(), range.top()), QPoint(range.right(), range.bottom()));
+    areas.push_back({range.left() + 1, range.top() + 1, range.right() + 1, range.bottom() + 1});
   }
-  return block;
+  return areas;
 }
 
 std::optional<QString> GridModel::CopiedText(const QItemSelection& selection) const {
-  const QRect block = BoundingBlock(selection);
-  if (std::int64_t{block.width()} * block.height() > kMostCellsAtOnce) return std::nullopt;
-  CellBlock cells;
-  for (int row = block.top(); row <= block.bottom(); ++row) {
-    auto& line = cells.emplace_back();
-    for (int column = block.left(); column <= block.right(); ++column) {
-      line.push_back(GridCell(column + 1, row + 1));
-    }
-  }
-  return QString::fromStdString(CellBlockText(cells));
+  const std::optional<std::string> text =
+      ::CopiedText(BoundingArea(SelectedAreas(selection)),
+                   [this](std::int64_t column, std::int64_t row) { return GridCell(column, row); });
+  if (!text) return std::nullopt;
+  return QString::fromStdString(*text);
 }

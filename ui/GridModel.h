@@ -2,11 +2,13 @@
 
 #include <QAbstractTableModel>
 #include <QItemSelection>
-#include <QRect>
 #include <QString>
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
+
+#include "ui/commands/CellBlock.h"
 
 // A grid of text cells as a Qt table model. The grid's row 0 and column 0 are
 // its header cells and reach the view as header data; model row r, column c
@@ -24,8 +26,6 @@ class GridModel : public QAbstractTableModel {
  public:
   static constexpr std::int64_t kMostRows = 100'000;
   static constexpr std::int64_t kMostColumns = 100'000;
-  // Copy and Delete refuse a selection of more cells than this.
-  static constexpr std::int64_t kMostCellsAtOnce = 10'000'000;
 
   using QAbstractTableModel::QAbstractTableModel;
 
@@ -52,8 +52,8 @@ class GridModel : public QAbstractTableModel {
   // Tells the views that every cell may have changed.
   void AllCellsChanged();
 
-  // The bounding block of a selection, in model rows and columns.
-  static QRect BoundingBlock(const QItemSelection& selection);
+  // The selected areas of data cells, in the grid's columns and rows.
+  static std::vector<CellArea> SelectedAreas(const QItemSelection& selection);
 
  private:
   void ShowRowCount(int rows);

@@ -5,6 +5,7 @@
 #include <QClipboard>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <utility>
 
 #include "ui/FormGeometry.h"
 #include "ui/GridCellDelegate.h"
@@ -44,8 +45,11 @@ void GridView::AddMenuAction(const QString& text, const QKeySequence& keys, Slot
   addAction(action);
 }
 
-GridView::GridView(GridModel* model, QWidget* parent)
-    : QTableView(parent), model_(model), editable_(qobject_cast<TextGridModel*>(model)) {
+GridView::GridView(GridModel* model, CommandRunner run, QWidget* parent)
+    : QTableView(parent),
+      model_(model),
+      run_(std::move(run)),
+      editable_(qobject_cast<TextGridModel*>(model)) {
   setModel(model);
   const double scale = DesignScale(*this);
   const int columnWidth = Scaled(kDesignColumnWidth, scale);
@@ -177,7 +181,8 @@ bool GridView::MoveAlongRows(bool forward) {
 }
 
 void GridView::CopySelection() const {
-  const std::optional<QString> text = model_->CopiedText(SelectedCells());
+  std::optional<QString> text;
+  if (!run_([&] { text = model_->CopiedText(SelectedCells()); })) return;
   if (text) {
     QApplication::clipboard()->setText(*text);
   } else {

@@ -2,6 +2,8 @@
 
 #include <QTableView>
 
+#include "ui/commands/TopLevelHandler.h"
+
 class GridCellDelegate;
 class GridModel;
 class QAction;
@@ -23,12 +25,14 @@ class TextGridModel;
 // menu: Ctrl+C «Копировать» copies the selected block as tab-separated text,
 // Ctrl+A «Выделить всё»; on an editable grid, whose model is a
 // TextGridModel, also Ctrl+V «Вставить» at the current cell and Delete
-// «Очистить» of the selected cells.
+// «Очистить» of the selected cells. Each key's and each edit's work runs as a
+// command of `run`, so that a fault on the way ends in the error box, never
+// in Qt.
 class GridView : public QTableView {
   Q_OBJECT
 
  public:
-  explicit GridView(GridModel* model, QWidget* parent = nullptr);
+  GridView(GridModel* model, CommandRunner run, QWidget* parent = nullptr);
 
   // Puts the undo and redo actions at the top of the right-click menu.
   void AddUndoActions(QAction* undo, QAction* redo);
@@ -59,6 +63,7 @@ class GridView : public QTableView {
   void EmptySelectedCells();
 
   GridModel* model_;
+  CommandRunner run_;
   TextGridModel* editable_;  // null for a read-only grid
   GridCellDelegate* delegate_;
 };

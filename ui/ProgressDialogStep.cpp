@@ -9,6 +9,8 @@
 #include <atomic>
 #include <chrono>
 #include <exception>
+#include <optional>
+#include <system_error>
 #include <thread>
 
 namespace {
@@ -113,9 +115,17 @@ void ShowProgressUntilEnd(const QString& what, const StepThread& step, SharedPro
 
 void RunWithProgressDialog(const QString& what, const std::function<void(Progress&)>& work) {
   SharedProgress progress;
-  StepThread step(work, progress);
-  WaitQuietly(step, kQuietMilliseconds);
-  if (!step.Finished()) ShowProgressUntilEnd(what, step, progress);
-  WaitQuietly(step, kUntilEnd);
-  step.Join();
+  std::optional<StepThread> step;
+  try {
+    step.emplace(work, progress);
+  } catch (const std::system_error&) {
+    // The system gives no thread now: the step runs here, at once, as the
+    // passes over rows do with fewer threads than they asked for.
+    work(progress);
+    return;
+  }
+  WaitQuietly(*step, kQuietMilliseconds);
+  if (!step->Finished()) ShowProgressUntilEnd(what, *step, progress);
+  WaitQuietly(*step, kUntilEnd);
+  step->Join();
 }

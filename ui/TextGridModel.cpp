@@ -1,9 +1,11 @@
 #include "ui/TextGridModel.h"
 
-#include "ui/commands/CellBlock.h"
+#include <utility>
+
 #include "ui/commands/DecimalComma.h"
 
-TextGridModel::TextGridModel(TextGrid& grid, QObject* parent) : GridModel(parent), grid_(grid) {}
+TextGridModel::TextGridModel(TextGrid& grid, CommandRunner run, QObject* parent)
+    : GridModel(parent), grid_(grid), run_(std::move(run)) {}
 
 Qt::ItemFlags TextGridModel::flags(const QModelIndex& index) const {
   return GridModel::flags(index) | Qt::ItemIsEditable;
@@ -11,32 +13,32 @@ Qt::ItemFlags TextGridModel::flags(const QModelIndex& index) const {
 
 bool TextGridModel::setData(const QModelIndex& index, const QVariant& value, int role) {
   if (!index.isValid() || role != Qt::EditRole) return false;
-  grid_.SetCell(index.column() + 1, index.row() + 1,
-                WithDecimalPoint(value.toString().toStdString()));
-  emit dataChanged(index, index);
-  return true;
+  const QString text = value.toString();
+  return Change([&] {
+    return CellChanges{{index.column() + 1, index.row() + 1, WithDecimalPoint(text.toStdString())}};
+  });
 }
 
 void TextGridModel::Paste(const QModelIndex& at, const QString& text) {
   if (!at.isValid()) return;
-  PasteCellBlock(ParseCellBlock(text.toStdString()), grid_, at.column() + 1, at.row() + 1);
-  AllCellsChanged();
+  Change([&] {
+    return PastedCells(ParseCellBlock(text.toStdString()), at.column() + 1, at.row() + 1);
+  });
 }
 
 bool TextGridModel::Clear(const QItemSelection& selection) {
-  const QRect block = BoundingBlock(selection);
-  if (std::int64_t{block.width()} * block.height() > kMostCellsAtOnce) return false;
-  // Only the selected cells of the block, and only those holding a text: an
-  // empty cell needs no storage.
-  for (const QItemSelectionRange& range : selection) {
-    for (int row = range.top(); row <= range.bottom(); ++row) {
-      for (int column = range.left(); column <= range.right(); ++column) {
-        if (!grid_.Cell(column + 1, row + 1).empty()) grid_.SetCell(column + 1, row + 1, "");
-      }
-    }
-  }
+  return Change([&] { return EmptiedCells(grid_, SelectedAreas(selection)); });
+}
+
+bool TextGridModel::Change(const std::function<std::optional<CellChanges>()>& changes) {
+  bool refused = false;
+  run_([&] {
+    const std::optional<CellChanges> made = changes();
+    refused = !made;
+    if (made) ChangeCells(grid_, *made);
+  });
   AllCellsChanged();
-  return true;
+  return !refused;
 }
 
 std::int64_t TextGridModel::GridRowCount() const { return grid_.RowCount(); }

@@ -1,15 +1,22 @@
 #pragma once
 
+#include <functional>
+#include <optional>
+
 #include "text/TextGrid.h"
 #include "ui/GridModel.h"
+#include "ui/commands/CellChanges.h"
+#include "ui/commands/TopLevelHandler.h"
 
-// An editable grid of the main window over its cell store: what the user
-// types, pastes or deletes goes straight into the store.
+// An editable grid of the main window over its cell store. What the user
+// types, pastes or deletes becomes CellChanges, written into the store as a
+// command run by the window's CommandRunner, so that a fault on the way ends
+// in the error box, never in Qt.
 class TextGridModel : public GridModel {
   Q_OBJECT
 
  public:
-  TextGridModel(TextGrid& grid, QObject* parent = nullptr);
+  TextGridModel(TextGrid& grid, CommandRunner run, QObject* parent = nullptr);
 
   Qt::ItemFlags flags(const QModelIndex& index) const override;
   bool setData(const QModelIndex& index, const QVariant& value, int role) override;
@@ -26,5 +33,11 @@ class TextGridModel : public GridModel {
   std::string GridCell(std::int64_t column, std::int64_t row) const override;
 
  private:
+  // The one way the user's edits reach the store: builds the changes and
+  // writes them with ChangeCells, both inside one command. False when the
+  // changes were refused (none built).
+  bool Change(const std::function<std::optional<CellChanges>()>& changes);
+
   TextGrid& grid_;
+  CommandRunner run_;
 };

@@ -81,8 +81,8 @@ QPushButton* NewButton(QWidget* form, const char* name, const QString& text,
   return button;
 }
 
-GridView* NewGrid(QWidget* form, const char* name, GridModel* model) {
-  auto* grid = new GridView(model, form);
+GridView* NewGrid(QWidget* form, const char* name, GridModel* model, const CommandRunner& run) {
+  auto* grid = new GridView(model, run, form);
   grid->setObjectName(name);
   return grid;
 }
@@ -108,8 +108,8 @@ TForm1::TForm1(ProblemState& problem, CommandToolkit& dialogs, QWidget* parent)
     : QWidget(parent),
       dialogs_(dialogs),
       commands_(problem, dialogs),
-      grid1Model_(commands_.Window().StringGrid1),
-      grid2Model_(commands_.Window().StringGrid2) {
+      grid1Model_(commands_.Window().StringGrid1, Runner()),
+      grid2Model_(commands_.Window().StringGrid2, Runner()) {
   setObjectName("Form1");
   setWindowTitle(QStringLiteral(
       "   Решение систем линейных алгебраических уравнений ( Справка - клавиша F1 )"));
@@ -140,8 +140,8 @@ void TForm1::CreateControls() {
       QStringLiteral("В эту таблицу впишите  столбец правой части В   ( или несколько столбцов) "),
       kNavyCaption | kUnderlined | kWrapped);
   Label5 = NewLabel(this, "Label5", {}, kNavyCaption | kBold | kWrapped);
-  StringGrid1 = NewGrid(this, "StringGrid1", &grid1Model_);
-  StringGrid2 = NewGrid(this, "StringGrid2", &grid2Model_);
+  StringGrid1 = NewGrid(this, "StringGrid1", &grid1Model_, Runner());
+  StringGrid2 = NewGrid(this, "StringGrid2", &grid2Model_, Runner());
   StaticText1 = new ElidedLabel(this);
   StaticText1->setObjectName("StaticText1");
   StaticText1->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
@@ -239,9 +239,14 @@ void TForm1::BindButton(QPushButton* button, void (MainWindowCommands::*handler)
           [this, handler] { Run([this, handler] { (commands_.*handler)(); }); });
 }
 
-void TForm1::Run(const std::function<void()>& command) {
-  RunCommand(dialogs_, command);
+bool TForm1::Run(const std::function<void()>& command) {
+  const bool completed = RunCommand(dialogs_, command);
   Refresh();
+  return completed;
+}
+
+CommandRunner TForm1::Runner() {
+  return [this](const std::function<void()>& command) { return Run(command); };
 }
 
 void TForm1::Refresh() {

@@ -12,7 +12,8 @@
 //   QtDialogs            the CommandToolkit the commands ask through: message boxes,
 //                        file dialogs and the modal results window.
 //
-// A click, a typed field or a dropped file runs its handler through Run():
+// A click, a typed field, a dropped file, and every edit, paste, Delete or
+// copy in a grid runs its handler through Run():
 // RunCommand shows the error box for a fault that ends the command, then
 // Refresh() shows the state's texts, sizes and cells in the widgets again.
 
@@ -61,7 +62,10 @@ class TForm1 : public QWidget {
   void BindField(QLineEdit* widget, TextField MainWindowState::*field);
   void BindButton(QPushButton* button, void (MainWindowCommands::*handler)());
 
-  void Run(const std::function<void()>& command);
+  // Returns false when the command ended with a fault or was cancelled.
+  bool Run(const std::function<void()>& command);
+  // Run, for the grids' keys and edits.
+  CommandRunner Runner();
   void Refresh();
   void ShowHelp();
 

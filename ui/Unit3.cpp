@@ -14,6 +14,7 @@
 #include "ui/FormGeometry.h"
 #include "ui/GridView.h"
 #include "ui/TextFormWidth.h"
+#include "ui/commands/TopLevelHandler.h"
 
 namespace {
 const QSize kOuterSize(254, 317);
@@ -45,7 +46,10 @@ TForm3::TForm3(const ProblemState& problem, const QString& decimalSeparator, QWi
     : QDialog(parent),
       results_(problem),
       model_(results_, decimalSeparator),
-      StringGrid1(new GridView(&model_, this)),
+      StringGrid1(new GridView(
+          &model_,
+          [this](const std::function<void()>& command) { return RunCommand(boxes_, command); },
+          this)),
       BitBtn1(new QPushButton(style()->standardIcon(QStyle::SP_DialogOkButton), "OK", this)) {
   setObjectName("Form3");
   setFont(FormFont());

@@ -5,6 +5,7 @@
 #include <QString>
 
 #include "core/Unit2.h"
+#include "ui/QtDialogs.h"
 #include "ui/ResultsModel.h"
 #include "ui/commands/ResultsTable.h"
 
@@ -39,6 +40,8 @@ class TForm3 : public QDialog {
 
   ResultsTable results_;
   ResultsModel model_;
+  // The error box of a fault in the grid's copy, as the main window shows it.
+  QtDialogs boxes_{*this};
   GridView* StringGrid1;
   QPushButton* BitBtn1;
 };

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "ui/commands/CellBlock.h"
+#include "ui/commands/CellChanges.h"
 #include "ui/commands/DecimalComma.h"
 
 namespace {
@@ -60,10 +61,10 @@ TEST(CellBlockText, CopiedBlocksPasteBackToTheSameCells) {
   }
 }
 
-TEST(PasteCellBlock, WritesFromTheGivenCellAndKeepsTheSizes) {
+TEST(PastedCells, WriteFromTheGivenCellAndKeepTheSizes) {
   TextGrid grid(3, 3);
   grid.SetCell(1, 1, "kept");
-  PasteCellBlock({{"a", "b"}, {"c"}}, grid, 2, 2);
+  ChangeCells(grid, PastedCells({{"a", "b"}, {"c"}}, 2, 2));
 
   EXPECT_EQ(grid.ColCount(), 3);
   EXPECT_EQ(grid.RowCount(), 3);

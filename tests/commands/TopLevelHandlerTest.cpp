@@ -4,9 +4,11 @@
 #include <new>
 #include <stdexcept>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "core/Fault.h"
+#include "core/Progress.h"
 #include "tests/commands/ScriptedDialogs.h"
 #include "ui/commands/TopLevelHandler.h"
 
@@ -43,14 +45,21 @@ INSTANTIATE_TEST_SUITE_P(
                [] { throw Fault("Cannot open file \"/a.\". Gone."); },
                false,
                {"Cannot open file \"/a.\". Gone."}},
-        Ending{"OutOfMemory", [] { throw std::bad_alloc(); }, false, {"Out of memory."}}),
+        Ending{"OutOfMemory", [] { throw std::bad_alloc(); }, false, {"Out of memory."}},
+        Ending{"ContainerTooLong",
+               [] { throw std::length_error("vector::reserve"); },
+               false,
+               {"Out of memory."}},
+        Ending{"IndexOutOfRange",
+               [] { throw std::out_of_range("vector::_M_range_check"); },
+               false,
+               {"Range check error."}},
+        Ending{
+            "OtherException",
+            [] { throw std::system_error(std::make_error_code(std::errc::too_many_files_open)); },
+            false,
+            {"Too many open files."}},
+        Ending{"Cancelled", [] { throw Cancelled(); }, false, {}}),
     [](const auto& info) { return std::string(info.param.name); });
-
-TEST(RunCommandTest, OtherExceptionsAreNotCaught) {
-  ProblemState problem;
-  ScriptedDialogs dialogs(problem);
-  EXPECT_THROW(RunCommand(dialogs, [] { throw std::logic_error("bug"); }), std::logic_error);
-  EXPECT_TRUE(dialogs.Events().empty());
-}
 
 }  // namespace

@@ -7,6 +7,7 @@
 
 #include "core/Fault.h"
 #include "tests/ui/ModalAnswers.h"
+#include "tests/ui/ThreadStartFault.h"
 #include "tests/ui/WindowDriver.h"
 #include "ui/ProgressDialogStep.h"
 #include "ui/QtDialogs.h"
@@ -73,6 +74,19 @@ class ProgressDialogTest : public QObject {
   void aFaultOfTheStepIsRaisedOnTheCallersThread() {
     const auto faulting = [](Progress&) { RaiseFault(FaultText::kOverflow); };
     QVERIFY_THROWS_EXCEPTION(Fault, RunWithProgressDialog("Решение системы...", faulting));
+  }
+
+  void aStepRunsOnTheCallersThreadWhenNoThreadCanBeStarted() {
+    ModalAnswers answers;
+    const ScopedThreadStartFault noThreads;
+    std::thread::id ranOn;
+    RunWithProgressDialog("Решение системы...",
+                          [&](Progress&) { ranOn = std::this_thread::get_id(); });
+    QCOMPARE(ranOn, std::this_thread::get_id());
+    QVERIFY(noThreads.Refused() > 0);
+    const auto faulting = [](Progress&) { RaiseFault(FaultText::kOverflow); };
+    QVERIFY_THROWS_EXCEPTION(Fault, RunWithProgressDialog("Решение системы...", faulting));
+    QCOMPARE(answers.Unexpected(), 0);
   }
 
   // Large enough for the conversion or the solve to show the dialog.

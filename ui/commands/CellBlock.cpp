@@ -86,11 +86,26 @@ std::string CellBlockText(const CellBlock& block) {
   return text;
 }
 
-void PasteCellBlock(const CellBlock& block, TextGrid& grid, std::int64_t column, std::int64_t row) {
-  for (std::size_t r = 0; r < block.size(); ++r) {
-    for (std::size_t c = 0; c < block[r].size(); ++c) {
-      grid.SetCell(column + static_cast<std::int64_t>(c), row + static_cast<std::int64_t>(r),
-                   block[r][c]);
+CellArea BoundingArea(const std::vector<CellArea>& areas) {
+  if (areas.empty()) return {1, 1, 0, 0};
+  CellArea bounds = areas.front();
+  for (const CellArea& area : areas) {
+    bounds.left = std::min(bounds.left, area.left);
+    bounds.top = std::min(bounds.top, area.top);
+    bounds.right = std::max(bounds.right, area.right);
+    bounds.bottom = std::max(bounds.bottom, area.bottom);
+  }
+  return bounds;
+}
+
+std::optional<std::string> CopiedText(const CellArea& area, const CellText& cell) {
+  if (area.CellCount() > kMostCellsAtOnce) return std::nullopt;
+  CellBlock block;
+  for (std::int64_t row = area.top; row <= area.bottom; ++row) {
+    auto& line = block.emplace_back();
+    for (std::int64_t column = area.left; column <= area.right; ++column) {
+      line.push_back(cell(column, row));
     }
   }
+  return CellBlockText(block);
 }

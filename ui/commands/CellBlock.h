@@ -1,11 +1,11 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include "text/TextGrid.h"
 
 // A block of cell texts as the clipboard carries it between a grid and a
 // spreadsheet or a text editor: rows of cells, the first row on top.
@@ -29,6 +29,27 @@ CellBlock ParseCellBlock(std::string_view text);
 // breaks.
 std::string CellBlockText(const CellBlock& block);
 
-// Writes the block into `grid` with its first cell at (column, row). The
-// grid's sizes stay: cells beyond them are stored and show when it grows.
-void PasteCellBlock(const CellBlock& block, TextGrid& grid, std::int64_t column, std::int64_t row);
+// A rectangle of data cells, from (left, top) to (right, bottom), both
+// corners included; columns and rows count from 1.
+struct CellArea {
+  std::int64_t left;
+  std::int64_t top;
+  std::int64_t right;
+  std::int64_t bottom;
+
+  std::int64_t CellCount() const { return (right - left + 1) * (bottom - top + 1); }
+};
+
+// The smallest area holding all of them; none gives an area of no cells.
+CellArea BoundingArea(const std::vector<CellArea>& areas);
+
+// Copy and Delete refuse a block of more cells than this: its texts alone
+// would take hundreds of MB, and Qt's clipboard holds them twice more.
+inline constexpr std::int64_t kMostCellsAtOnce = 10'000'000;
+
+// The text of cell (column, row) of a grid.
+using CellText = std::function<std::string(std::int64_t column, std::int64_t row)>;
+
+// The texts of the area as CellBlockText writes them; nothing for an area of
+// more than kMostCellsAtOnce cells.
+std::optional<std::string> CopiedText(const CellArea& area, const CellText& cell);

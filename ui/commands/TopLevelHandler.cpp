@@ -1,20 +1,31 @@
 #include "ui/commands/TopLevelHandler.h"
 
+#include <exception>
 #include <new>
+#include <stdexcept>
 
 #include "core/Fault.h"
 #include "core/Progress.h"
 
-bool RunCommand(CommandToolkit& dialogs, const std::function<void()>& command) {
+bool RunCommand(CommandToolkit& toolkit, const std::function<void()>& command) {
   try {
     command();
     return true;
-  } catch (const Fault& fault) {
-    dialogs.ShowError(WithFinalPeriod(fault.what()));
-  } catch (const std::bad_alloc&) {
-    dialogs.ShowError(WithFinalPeriod(FaultText::kOutOfMemory));
   } catch (const Cancelled&) {
     // The user stopped the command: it ends as on a fault, without a box.
+  } catch (const Fault& fault) {
+    toolkit.ShowError(WithFinalPeriod(fault.what()));
+  } catch (const std::bad_alloc&) {
+    toolkit.ShowError(WithFinalPeriod(FaultText::kOutOfMemory));
+  } catch (const std::length_error&) {
+    // A container asked for more than it can ever hold: memory, too.
+    toolkit.ShowError(WithFinalPeriod(FaultText::kOutOfMemory));
+  } catch (const std::out_of_range&) {
+    // An index the runtime's checks caught.
+    toolkit.ShowError(WithFinalPeriod(FaultText::kRangeCheck));
+  } catch (const std::exception& other) {
+    // Whatever else ends a command ends it too, rather than the program.
+    toolkit.ShowError(WithFinalPeriod(other.what()));
   }
   return false;
 }
