@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "app/SlauArguments.h"
+#include "tests/support/CaseName.h"
 
 namespace {
 
@@ -34,6 +35,6 @@ INSTANTIATE_TEST_SUITE_P(
                       ArgumentsCase{"UnknownOption", {"--x"}, false, std::nullopt},
                       ArgumentsCase{"OptionAfterFile", {"a.txt", "--x"}, false, std::nullopt},
                       ArgumentsCase{"TwoFiles", {"a.txt", "b.txt"}, false, std::nullopt}),
-    [](const auto& info) { return std::string(info.param.name); });
+    CaseName());
 
 }  // namespace

@@ -16,6 +16,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/CaseName.h"
+
 extern char** environ;
 
 namespace {
@@ -231,7 +233,7 @@ INSTANTIATE_TEST_SUITE_P(
                 2,
                 "Invalid floating point operation.\n"},
         Refusal{"Overflow", {}, "1 1\r\n 1 1e5000\r\n", 2, "Floating point overflow.\n"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    CaseName());
 
 TEST_F(SlauSolveTest, FileThatCannotBeOpenedIsAFaultNamingItsPath) {
   const std::string path = PathOf("missing.txt");
@@ -290,7 +292,7 @@ INSTANTIATE_TEST_SUITE_P(
         InfoCase{"SolveVersion", SLAU_SOLVE_PATH, {"FILE", "--version"}, kVersionLine},
         InfoCase{"SlauHelp", SLAU_PATH, {"--help"}, "Использование: slau [ФАЙЛ]\n"},
         InfoCase{"SlauVersion", SLAU_PATH, {"--version", "--help"}, kVersionLine}),
-    [](const auto& info) { return std::string(info.param.name); });
+    CaseName());
 
 TEST_F(SlauSolveTest, SlauRefusesAnOptionOrASecondFileWithTheUsageLine) {
   const std::string file = File("a.txt", kAutofilled);

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "tests/support/CaseName.h"
 #include "ui/commands/CellBlock.h"
 #include "ui/commands/CellChanges.h"
 #include "ui/commands/DecimalComma.h"
@@ -43,8 +44,7 @@ TEST_P(ParseCellBlockTest, SplitsTheClipboardTextIntoCells) {
   EXPECT_EQ(ParseCellBlock(GetParam().text), GetParam().cells);
 }
 
-INSTANTIATE_TEST_SUITE_P(Clipboard, ParseCellBlockTest, testing::ValuesIn(kParseCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Clipboard, ParseCellBlockTest, testing::ValuesIn(kParseCases), CaseName());
 
 // A block of several columns comes back whatever its cells hold; a single
 // column has no tab to tell it from editor text, so its cells must hold no

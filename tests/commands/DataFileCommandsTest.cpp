@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "tests/commands/CommandsFixture.h"
+#include "tests/support/CaseName.h"
 #include "text/NumberText.h"
 #include "ui/commands/TopLevelHandler.h"
 
@@ -180,7 +181,7 @@ INSTANTIATE_TEST_SUITE_P(
                         RowOf(2, 2, {kOld})})},
         ReadCase{"LinesLongerThanTheOldBufferLimit", "3 1\r\n 1 2 3 " + kLongField + "\r\n", "",
                  "3", "1", 3, 1, Cells({RowOf(2, 1, {kLongField})})}),
-    [](const auto& info) { return std::string(info.param.name); });
+    CaseName());
 
 class DataFileCommandsTest : public MainWindowTest {
  protected:

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "tests/commands/CommandsFixture.h"
+#include "tests/support/CaseName.h"
 #include "ui/commands/TopLevelHandler.h"
 
 namespace {
@@ -91,7 +92,7 @@ INSTANTIATE_TEST_SUITE_P(
                       FillCommand{"AutoZero", &MainWindowCommands::Button6Click,
                                   [](std::int64_t, std::int64_t) { return std::string("0.00"); },
                                   [](std::int64_t, std::int64_t) { return std::string("0.00"); }}),
-    [](const auto& info) { return std::string(info.param.name); });
+    CaseName());
 
 TEST_F(MainWindowTest, NewCommandDropsTheLabelsPeriodAndReleasesTheMatrices) {
   for (const char* order : {"3", "0"}) {

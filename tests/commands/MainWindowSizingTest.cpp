@@ -4,6 +4,7 @@
 #include <string>
 
 #include "tests/commands/CommandsFixture.h"
+#include "tests/support/CaseName.h"
 #include "text/NumberText.h"
 
 namespace {
@@ -79,7 +80,7 @@ INSTANTIATE_TEST_SUITE_P(Texts, OrderFieldTest,
                                            OrderText{"Million", "1000000", 1000000, 1000001},
                                            OrderText{"LargestIntegerDoesNotWrap", "2147483647",
                                                      2147483647, std::int64_t{2147483648}}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         CaseName());
 
 TEST_F(MainWindowSizingTest, TypingTwelveGoesThroughOrderOneThenTwelve) {
   window.Edit1.SetText("1");
@@ -131,7 +132,7 @@ INSTANTIATE_TEST_SUITE_P(Texts, InvalidSizeTextTest,
                                            InvalidSizeText{"TooLargeOrder", true, "2147483648"},
                                            InvalidSizeText{"ClearedColumnCount", false, ""},
                                            InvalidSizeText{"LetterColumnCount", false, "x"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         CaseName());
 
 TEST_F(MainWindowSizingTest, ColumnCountSetsTheRightSideColumnsAndTheirLabels) {
   FillMatrices();

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/Unit2.h"
+#include "tests/support/CaseName.h"
 #include "text/NumberText.h"
 #include "ui/commands/ResultsTable.h"
 
@@ -42,7 +43,7 @@ INSTANTIATE_TEST_SUITE_P(Sizes, ResultsTableSizeTest,
                                            TableSize{"LargestDoesNotWrap", 2147483647, 2147483647,
                                                      std::int64_t{2147483648},
                                                      std::int64_t{2147483648}}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         CaseName());
 
 TEST(ResultsTableTest, ShowsLabelsAndShownInTheGivenSeparator) {
   ProblemState problem;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "tests/commands/CommandsFixture.h"
+#include "tests/support/CaseName.h"
 #include "ui/commands/TopLevelHandler.h"
 
 namespace {
@@ -108,7 +109,7 @@ INSTANTIATE_TEST_SUITE_P(
                     {{" 2", "+1.", ".0"}, {"1E0", "2e+0", "0.000"}, {"0", "0", "-1"}},
                     {{"4"}, {"5.0"}, {"-5"}},
                     {{"1"}, {"2"}, {"5"}}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    CaseName());
 
 TEST_F(SolveCommandTest, AnsweringNoEndsTheCommandAfterTheSolution) {
   commands.Button5Click();
@@ -200,7 +201,7 @@ INSTANTIATE_TEST_SUITE_P(
                        w.Edit2.SetText("-1");
                      },
                      kZeroMatrixMessage}),
-    [](const auto& info) { return std::string(info.param.name); });
+    CaseName());
 
 struct FaultingSolve {
   const char* name;
@@ -252,7 +253,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, FaultingSolveTest,
                                                          {{"1", "0"}, {"0", "1e5000"}},
                                                          {{"1"}, {"1"}},
                                                          "Floating point overflow."}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         CaseName());
 
 TEST_F(SolveCommandTest, CheckUsesTheTypedSystemNotTheEliminatedOne) {
   // Solving exchanges rows and columns of this system in place; a residual

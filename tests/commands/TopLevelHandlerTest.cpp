@@ -10,6 +10,7 @@
 #include "core/Fault.h"
 #include "core/Progress.h"
 #include "tests/commands/ScriptedDialogs.h"
+#include "tests/support/CaseName.h"
 #include "ui/commands/TopLevelHandler.h"
 
 namespace {
@@ -60,6 +61,6 @@ INSTANTIATE_TEST_SUITE_P(
             false,
             {"Too many open files."}},
         Ending{"Cancelled", [] { throw Cancelled(); }, false, {}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    CaseName());
 
 }  // namespace

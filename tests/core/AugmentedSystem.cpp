@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <random>
 
 #include "core/MatrixIndex.h"
 
@@ -16,15 +15,6 @@ axtype AugmentedOf(const Rows& a, const Rows& b) {
     for (std::int64_t j = 1; j <= m; ++j)
       augmented[ElementIndex(i, n + j, n + m)] = b[i - 1][j - 1];
   }
-  return augmented;
-}
-
-axtype RandomSystem(std::int32_t n, std::int32_t m, std::uint64_t seed) {
-  std::mt19937_64 generator(seed);
-  std::uniform_real_distribution<double> entry(-1.0, 1.0);
-  axtype augmented;
-  augmented.SetLength((std::int64_t{n} + m) * n);
-  for (std::int64_t e = 0; e < augmented.Length(); ++e) augmented[e] = entry(generator);
   return augmented;
 }
 

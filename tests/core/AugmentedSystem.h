@@ -12,10 +12,6 @@ using Rows = std::vector<std::vector<Extended>>;
 // [A | B] in the augmented layout: n rows of n + m elements.
 axtype AugmentedOf(const Rows& a, const Rows& b);
 
-// A system with entries uniform in [-1, 1]: complete pivoting exchanges rows
-// and columns in nearly every round, and no two entries tie.
-axtype RandomSystem(std::int32_t n, std::int32_t m, std::uint64_t seed);
-
 // An n x m matrix stored row after row.
 axtype MatrixOf(const Rows& rows, std::int64_t columns);
 

@@ -8,6 +8,7 @@
 #include "core/Fault.h"
 #include "core/axtype.h"
 #include "tests/core/AugmentedSystem.h"
+#include "tests/support/CaseName.h"
 
 namespace {
 
@@ -81,6 +82,6 @@ INSTANTIATE_TEST_SUITE_P(
                     RefusedLength{"BytesWrapToOneElement", (std::int64_t{1} << 60) + 1,
                                   FaultText::kOutOfMemory},
                     RefusedLength{"Largest", kInt64Max, FaultText::kOutOfMemory}),
-    [](const auto& info) { return std::string(info.param.name); });
+    CaseName());
 
 }  // namespace

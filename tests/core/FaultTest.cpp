@@ -3,6 +3,7 @@
 #include <string>
 
 #include "core/Fault.h"
+#include "tests/support/CaseName.h"
 
 namespace {
 
@@ -26,7 +27,7 @@ INSTANTIATE_TEST_SUITE_P(
                     PeriodCase{"PeriodInsideOnly", "a.b", "a.b."},
                     PeriodCase{"EndsInSpace", "Out of memory ", "Out of memory ."},
                     PeriodCase{"Empty", "", "."}),
-    [](const auto& info) { return std::string(info.param.name); });
+    CaseName());
 
 TEST(RaiseFaultTest, ThrowsAFaultCarryingTheText) {
   try {

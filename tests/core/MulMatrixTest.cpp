@@ -9,6 +9,7 @@
 #include "core/Fault.h"
 #include "core/MulMatrix.h"
 #include "tests/core/AugmentedSystem.h"
+#include "tests/support/CaseName.h"
 
 namespace {
 
@@ -56,7 +57,7 @@ INSTANTIATE_TEST_SUITE_P(
         ProductCase{"InnerZeroWritesZeros", 1, 0, 2, {9, 9, 9}, {}, {0, 0}},
         ProductCase{"NoColumnsWritesNothing", 2, 2, 0, {1, 2, 3, 4}, {}, {}},
         ProductCase{"NoRowsLeavesShownAlone", 0, 2, 1, {}, {1, 1}, {-99}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    CaseName());
 
 TEST(ResidualTest, OneByOneExactSolutionLeavesExactlyZero) {
   const axtype augmented = AugmentedOf({{4}}, {{2}});
@@ -107,6 +108,6 @@ INSTANTIATE_TEST_SUITE_P(
                     OverflowCase{
                         "ProductTermsCancel", {{kMax, kMax}, {1, 1}}, {{2}, {-2}}, {{0}, {0}}},
                     OverflowCase{"SubtractingTheRightSide", {{kMax}}, {{1}}, {{-kMax}}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    CaseName());
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "core/SolveSystem.h"
 #include "core/Unit2.h"
 #include "tests/core/AugmentedSystem.h"
+#include "tests/support/CaseName.h"
 
 namespace {
 
@@ -47,7 +48,7 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(SizeCase{"ThreeByOne", 3, 1, 12, 3, 3}, SizeCase{"NoRightSides", 3, 0, 9, 0, 0},
                     SizeCase{"OrderZero", 0, 2, 0, 0, 0}, SizeCase{"OneByOne", 1, 1, 2, 1, 1},
                     SizeCase{"TwoNegativesMakeAPositiveLength", -2, -3, 10, 6, 6}),
-    [](const auto& info) { return std::string(info.param.name); });
+    CaseName());
 
 TEST(AllocArraysTest, RightSideTwoOneOfAThreeByOneSystemIsElementEight) {
   ProblemState state = StateOfSize(3, 1);
@@ -144,6 +145,6 @@ INSTANTIATE_TEST_SUITE_P(
         FaultingSize{"SmallestOrderWithOneColumn", INT32_MIN, 1, FaultText::kRangeCheck},
         // 46341^2 passes 2^31 - 1, the largest 32-bit length.
         FaultingSize{"LengthBeyondThirtyTwoBits", 46341, 0, FaultText::kOutOfMemory}),
-    [](const auto& info) { return std::string(info.param.name); });
+    CaseName());
 
 }  // namespace

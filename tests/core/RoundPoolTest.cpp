@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/RoundPool.h"
+#include "tests/support/CaseName.h"
 
 namespace {
 
@@ -99,7 +100,7 @@ INSTANTIATE_TEST_SUITE_P(
                     ThreadsText{"Zero", "0", 0}, ThreadsText{"Negative", "-3", 0},
                     ThreadsText{"Empty", "", 0}, ThreadsText{"NotANumber", "all", 0},
                     ThreadsText{"TrailingText", "4x", 0}),
-    [](const auto& info) { return std::string(info.param.name); });
+    CaseName());
 
 TEST(SolverThreadsTest, ACountSetInTheProcessWinsOverTheEnvironmentUntilCleared) {
   setenv("SLAU_THREADS", "5", 1);

@@ -8,6 +8,7 @@
 #include "core/Fault.h"
 #include "core/SolveSystem.h"
 #include "tests/core/AugmentedSystem.h"
+#include "tests/support/CaseName.h"
 
 namespace {
 
@@ -68,7 +69,7 @@ INSTANTIATE_TEST_SUITE_P(
                   {{1, 2}, {2, 4}},
                   {{1, 1}, {1, 2}},
                   FaultText::kDivisionByZero}),
-    [](const auto& info) { return std::string(info.param.name); });
+    CaseName());
 
 INSTANTIATE_TEST_SUITE_P(
     Overflow, SolveSystemFaultTest,
@@ -101,6 +102,6 @@ INSTANTIATE_TEST_SUITE_P(
                   {{0}, {kMax}, {-kMax}},
                   FaultText::kOverflow},
         FaultCase{"SecondColumnOnly", {{0.5L}}, {{1, kMax}}, FaultText::kOverflow}),
-    [](const auto& info) { return std::string(info.param.name); });
+    CaseName());
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "core/MatrixIndex.h"
 #include "core/SolveSystem.h"
 #include "tests/core/AugmentedSystem.h"
+#include "tests/support/RandomSystem.h"
 
 namespace {
 

@@ -11,6 +11,7 @@
 #include "core/SolveSystem.h"
 #include "core/Unit2.h"
 #include "tests/core/AugmentedSystem.h"
+#include "tests/support/CaseName.h"
 
 namespace {
 
@@ -18,8 +19,6 @@ std::int32_t OrderOf(const Rows& a) { return static_cast<std::int32_t>(a.size())
 std::int32_t ColumnsOf(const Rows& b) {
   return b.empty() ? 0 : static_cast<std::int32_t>(b.front().size());
 }
-
-auto CaseName = [](const auto& info) { return std::string(info.param.name); };
 
 // Systems whose solution the elimination reaches exactly.
 struct ExactCase {
@@ -65,7 +64,7 @@ INSTANTIATE_TEST_SUITE_P(
         ExactCase{"OrderOneRoundsTheQuotient", {{3}}, {{1}}, {{Extended{1} / 3}}},
         // The multiplier underflows to a denormal: no fault, the result rounds.
         ExactCase{"UnderflowPassesSilently", {{1, 1}, {kDenormal, 1}}, {{2}, {1}}, {{1}, {1}}}),
-    CaseName);
+    CaseName());
 
 // The eliminated matrix shows which pivots were taken: rows are exchanged
 // over all n + m columns, columns over the coefficient block only, and each
@@ -115,7 +114,7 @@ INSTANTIATE_TEST_SUITE_P(
         // With no right sides only the elimination runs: a zero last pivot
         // is no fault.
         LayoutCase{"NoRightSidesEliminatesOnly", {{1, 2}, {2, 4}}, {}, {{4, 2}, {0.5L, 0}}}),
-    CaseName);
+    CaseName());
 
 // Every multiplier is 0 here, so the entries only move: the right sides,
 // numbered by row, show the order in which the rows became pivot rows.
@@ -195,6 +194,6 @@ INSTANTIATE_TEST_SUITE_P(Sizes, BuiltInSystemTest,
                                          BuiltInSize{"N3M1", 3, 1}, BuiltInSize{"N3M2", 3, 2},
                                          BuiltInSize{"N6M3", 6, 3}, BuiltInSize{"N17M1", 17, 1},
                                          BuiltInSize{"N40M2", 40, 2}),
-                         CaseName);
+                         CaseName());
 
 }  // namespace

@@ -16,6 +16,8 @@
 #include "core/RoundPool.h"
 #include "core/SolveSystem.h"
 #include "tests/core/AugmentedSystem.h"
+#include "tests/support/CaseName.h"
+#include "tests/support/RandomSystem.h"
 
 namespace {
 
@@ -170,8 +172,7 @@ TEST_P(SolveSystemThreadsTest, EveryThreadCountLeavesTheBitsAndFaultOfOneThread)
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Kinds, SolveSystemThreadsTest, testing::ValuesIn(kKinds),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Kinds, SolveSystemThreadsTest, testing::ValuesIn(kKinds), CaseName());
 
 // Asks to stop once round `stopAt` has been reported, and notes each report.
 class StopAtRound : public Progress {

@@ -7,6 +7,7 @@
 #include "core/Fault.h"
 #include "core/ZeroTest.h"
 #include "tests/core/AugmentedSystem.h"
+#include "tests/support/CaseName.h"
 
 namespace {
 
@@ -44,7 +45,7 @@ INSTANTIATE_TEST_SUITE_P(
                     // A signed sum would cancel to 0.
                     ZeroCase{"SignsDoNotCancel", {{1e-15L, -1e-15L}, {0, 0}}, {{0}, {0}}, false},
                     ZeroCase{"NoRightSides", {{0, 0}, {0, 0}}, {}, true}),
-    [](const auto& info) { return std::string(info.param.name); });
+    CaseName());
 
 TEST(ZeroMatrixTest, ASumBeyondTheRangeRaisesOverflow) {
   try {

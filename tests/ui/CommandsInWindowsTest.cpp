@@ -5,18 +5,9 @@
 #include <cmath>
 
 #include "core/Fault.h"
-#include "tests/ui/ScriptedDialogs.h"
-#include "tests/ui/WindowDriver.h"
-#include "ui/Unit1.h"
+#include "tests/support/MainWindowFixture.h"
 
 namespace {
-
-struct MainWindow {
-  ProblemState problem;
-  ScriptedDialogs dialogs{problem};
-  TForm1 form{problem, dialogs};
-  WindowDriver driver{form};
-};
 
 QStringList Labels(int count) {
   QStringList labels;

@@ -7,19 +7,10 @@
 #include <stdexcept>
 
 #include "core/Fault.h"
-#include "tests/ui/AllocationFault.h"
-#include "tests/ui/ScriptedDialogs.h"
-#include "tests/ui/WindowDriver.h"
-#include "ui/Unit1.h"
+#include "tests/support/AllocationFault.h"
+#include "tests/support/MainWindowFixture.h"
 
 namespace {
-
-struct MainWindow {
-  ProblemState problem;
-  ScriptedDialogs dialogs{problem};
-  TForm1 form{problem, dialogs};
-  WindowDriver driver{form};
-};
 
 // Larger than what Qt takes on the way to a grid's key or edit, smaller than
 // what the work on 10 000 cells or a 20 000-character text takes.

@@ -5,7 +5,7 @@
 #include <QTableView>
 #include <QTest>
 
-#include "tests/ui/MainWindowFixture.h"
+#include "tests/support/MainWindowFixture.h"
 
 namespace {
 

@@ -11,19 +11,10 @@
 #include <QTextBrowser>
 #include <QUrl>
 
-#include "tests/ui/ScriptedDialogs.h"
-#include "tests/ui/WindowDriver.h"
+#include "tests/support/MainWindowFixture.h"
 #include "ui/GridModel.h"
-#include "ui/Unit1.h"
 
 namespace {
-
-struct MainWindow {
-  ProblemState problem;
-  ScriptedDialogs dialogs{problem};
-  TForm1 form{problem, dialogs};
-  WindowDriver driver{form};
-};
 
 QStringList Labels(int count) {
   QStringList labels;

@@ -6,9 +6,9 @@
 #include <thread>
 
 #include "core/Fault.h"
-#include "tests/ui/ModalAnswers.h"
-#include "tests/ui/ThreadStartFault.h"
-#include "tests/ui/WindowDriver.h"
+#include "tests/support/ModalAnswers.h"
+#include "tests/support/ThreadStartFault.h"
+#include "tests/support/WindowDriver.h"
 #include "ui/ProgressDialogStep.h"
 #include "ui/QtDialogs.h"
 #include "ui/Unit1.h"

@@ -10,8 +10,8 @@
 #include <QTimer>
 
 #include "core/Fault.h"
-#include "tests/ui/ModalAnswers.h"
-#include "tests/ui/WindowDriver.h"
+#include "tests/support/ModalAnswers.h"
+#include "tests/support/WindowDriver.h"
 #include "ui/QtDialogs.h"
 #include "ui/QtTranslation.h"
 #include "ui/Unit1.h"

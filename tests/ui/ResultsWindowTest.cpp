@@ -10,9 +10,9 @@
 #include <QTest>
 #include <cstdlib>
 
-#include "tests/ui/ModalAnswers.h"
-#include "tests/ui/ScriptedDialogs.h"
-#include "tests/ui/WindowDriver.h"
+#include "tests/support/ModalAnswers.h"
+#include "tests/support/ScriptedDialogs.h"
+#include "tests/support/WindowDriver.h"
 #include "ui/Unit3.h"
 
 namespace {

@@ -19,8 +19,8 @@
 #include <cstdio>
 
 #include "core/Unit2.h"
-#include "tests/ui/ModalAnswers.h"
-#include "tests/ui/WindowDriver.h"
+#include "tests/support/ModalAnswers.h"
+#include "tests/support/WindowDriver.h"
 #include "ui/QtDialogs.h"
 #include "ui/QtTranslation.h"
 #include "ui/Unit1.h"

@@ -8,6 +8,7 @@
 #include <random>
 #include <string>
 
+#include "tests/support/CaseName.h"
 #include "text/NumberText.h"
 
 namespace {
@@ -81,8 +82,7 @@ const FixedCase kFixedCases[] = {
     {"NotANumber", Limits::quiet_NaN(), 2, "NAN"},
 };
 
-INSTANTIATE_TEST_SUITE_P(Table, FormatFixedWrites, testing::ValuesIn(kFixedCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Table, FormatFixedWrites, testing::ValuesIn(kFixedCases), CaseName());
 
 std::string RandomDigits(std::mt19937_64& random, int count) {
   std::uniform_int_distribution<int> digit(0, 9), leading(1, 9);

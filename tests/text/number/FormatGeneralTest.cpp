@@ -5,6 +5,7 @@
 #include <random>
 #include <string>
 
+#include "tests/support/CaseName.h"
 #include "text/NumberText.h"
 
 namespace {
@@ -55,8 +56,7 @@ const GeneralCase kGeneralCases[] = {
     {"NotANumber", Limits::quiet_NaN(), ".", "NAN"},
 };
 
-INSTANTIATE_TEST_SUITE_P(Table, FormatGeneralWrites, testing::ValuesIn(kGeneralCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Table, FormatGeneralWrites, testing::ValuesIn(kGeneralCases), CaseName());
 
 // A 15-digit decimal survives Extended, so its general form is that decimal
 // again, in fixed or exponent notation, and reads back to the same value.

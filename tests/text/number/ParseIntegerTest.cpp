@@ -5,6 +5,7 @@
 #include <ostream>
 #include <string>
 
+#include "tests/support/CaseName.h"
 #include "text/NumberText.h"
 
 namespace {
@@ -52,8 +53,7 @@ const ValidInteger kValidIntegers[] = {
     {"HexZero", "$0", 0},
 };
 
-INSTANTIATE_TEST_SUITE_P(Table, ParseIntegerAccepts, testing::ValuesIn(kValidIntegers),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Table, ParseIntegerAccepts, testing::ValuesIn(kValidIntegers), CaseName());
 
 struct InvalidInteger {
   const char* name;
@@ -97,7 +97,7 @@ const InvalidInteger kInvalidIntegers[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Table, ParseIntegerRejects, testing::ValuesIn(kInvalidIntegers),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         CaseName());
 
 // Every 32-bit value survives being written in decimal and read back, and so
 // does its bit pattern written in hexadecimal.

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "core/Fault.h"
+#include "tests/support/CaseName.h"
 #include "tests/text/number/ExactDecimal.h"
 #include "text/NumberText.h"
 
@@ -85,8 +86,7 @@ const ValidReal kValidReals[] = {
     {"ZerosWithAHugeExponent", "0000.0000e+99999999999999999999999999", 0.0L},
 };
 
-INSTANTIATE_TEST_SUITE_P(Table, ParseRealAccepts, testing::ValuesIn(kValidReals),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Table, ParseRealAccepts, testing::ValuesIn(kValidReals), CaseName());
 
 struct InvalidReal {
   const char* name;
@@ -124,8 +124,7 @@ const InvalidReal kInvalidReals[] = {
     {"LetterAfterLongDigits", std::string(3000, '7') + "x", 3001},
 };
 
-INSTANTIATE_TEST_SUITE_P(Table, ParseRealRejects, testing::ValuesIn(kInvalidReals),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Table, ParseRealRejects, testing::ValuesIn(kInvalidReals), CaseName());
 
 struct OverflowingReal {
   const char* name;
@@ -149,7 +148,7 @@ const OverflowingReal kOverflowingReals[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Table, ParseRealOverflow, testing::ValuesIn(kOverflowingReals),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         CaseName());
 
 locale_t ClassicLocale() {
   static const locale_t classic = newlocale(LC_ALL_MASK, "C", locale_t{});
@@ -276,7 +275,6 @@ const HugeReal kHugeReals[] = {
     {"LongExponentWithLeadingZeros", "1e" + std::string(100000, '0') + "3", 1000.0L},
 };
 
-INSTANTIATE_TEST_SUITE_P(Table, ParseRealHugeText, testing::ValuesIn(kHugeReals),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Table, ParseRealHugeText, testing::ValuesIn(kHugeReals), CaseName());
 
 }  // namespace

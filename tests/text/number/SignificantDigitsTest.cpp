@@ -8,6 +8,7 @@
 #include <random>
 #include <string>
 
+#include "tests/support/CaseName.h"
 #include "text/NumberText.h"
 
 namespace {
@@ -49,7 +50,7 @@ const DigitsCase kDigitsCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Table, SignificantDigitsOfValue, testing::ValuesIn(kDigitsCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         CaseName());
 
 // The C library prints the exactly rounded digits (ties to even) in every
 // range; the exact integer path must agree with it everywhere it is used.

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "core/Fault.h"
-#include "tests/text/store/AllocationCounter.h"
+#include "tests/support/AllocationCounter.h"
 #include "text/DataFile.h"
 #include "text/TextGrid.h"
 

@@ -16,8 +16,8 @@
 #include <vector>
 
 #include "core/Fault.h"
-#include "tests/text/store/CancellingProgress.h"
-#include "tests/text/store/ScopedThreadCount.h"
+#include "tests/support/CancellingProgress.h"
+#include "tests/support/ScopedThreadCount.h"
 #include "text/DataText.h"
 
 using namespace std::string_literals;

@@ -6,8 +6,8 @@
 
 #include "core/Fault.h"
 #include "core/MatrixIndex.h"
-#include "tests/text/store/CancellingProgress.h"
-#include "tests/text/store/ScopedThreadCount.h"
+#include "tests/support/CancellingProgress.h"
+#include "tests/support/ScopedThreadCount.h"
 #include "text/DataFile.h"
 #include "text/GridConversion.h"
 #include "text/NumberText.h"

@@ -12,8 +12,8 @@
 #include <thread>
 #include <vector>
 
-#include "tests/text/store/CancellingProgress.h"
-#include "tests/text/store/ScopedThreadCount.h"
+#include "tests/support/CancellingProgress.h"
+#include "tests/support/ScopedThreadCount.h"
 #include "text/ParallelRows.h"
 
 namespace {

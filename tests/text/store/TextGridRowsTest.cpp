@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "core/Fault.h"
-#include "tests/text/store/AllocationCounter.h"
+#include "tests/support/AllocationCounter.h"
 #include "text/TextGrid.h"
 
 namespace {

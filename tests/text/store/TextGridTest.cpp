@@ -3,7 +3,7 @@
 #include <string>
 
 #include "core/Fault.h"
-#include "tests/text/store/AllocationCounter.h"
+#include "tests/support/AllocationCounter.h"
 #include "text/TextGrid.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "tests/ui/ThreadStartFault.h"
+#include "tests/support/ThreadStartFault.h"
 
 #include <dlfcn.h>
 #include <pthread.h>

@@ -1,4 +1,4 @@
-#include "tests/ui/WindowDriver.h"
+#include "tests/support/WindowDriver.h"
 
 #include <QAbstractButton>
 #include <QApplication>

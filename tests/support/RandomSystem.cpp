@@ -1,9 +1,9 @@
-#include "bench/BenchSystems.h"
+#include "tests/support/RandomSystem.h"
 
 #include <random>
 
-axtype RandomSystem(std::int32_t n, std::int32_t m) {
-  std::mt19937_64 generator(20240601);
+axtype RandomSystem(std::int32_t n, std::int32_t m, std::uint64_t seed) {
+  std::mt19937_64 generator(seed);
   std::uniform_real_distribution<double> entry(-1.0, 1.0);
   axtype augmented;
   augmented.SetLength((std::int64_t{n} + m) * n);

@@ -1,12 +1,11 @@
 #pragma once
 
 #include "core/Unit2.h"
-#include "tests/ui/ScriptedDialogs.h"
-#include "tests/ui/WindowDriver.h"
+#include "tests/support/ScriptedDialogs.h"
+#include "tests/support/WindowDriver.h"
 #include "ui/Unit1.h"
 
-// A main window over its own problem state, its dialogs answered from a
-// script, with a driver of its controls.
+// The main window as the program starts it, with a scripted user.
 struct MainWindow {
   ProblemState problem;
   ScriptedDialogs dialogs{problem};

@@ -1,4 +1,4 @@
-#include "tests/ui/ModalAnswers.h"
+#include "tests/support/ModalAnswers.h"
 
 #include <QApplication>
 #include <QDialog>

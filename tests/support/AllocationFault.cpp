@@ -1,4 +1,4 @@
-#include "tests/ui/AllocationFault.h"
+#include "tests/support/AllocationFault.h"
 
 #include <cstdlib>
 #include <new>

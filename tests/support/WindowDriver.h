@@ -3,7 +3,7 @@
 #include <QString>
 #include <QStringList>
 
-#include "tests/ui/ScriptedDialogs.h"
+#include "tests/support/ScriptedDialogs.h"
 
 class QTableView;
 class QWidget;
