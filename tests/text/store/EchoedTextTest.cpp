@@ -3,6 +3,7 @@
 #include <ostream>
 #include <string>
 
+#include "tests/support/CaseName.h"
 #include "text/EchoedText.h"
 
 namespace {
@@ -46,7 +47,6 @@ const EchoCase kEchoCases[] = {
      std::string(400, '\x80') + kEllipsis},
 };
 
-INSTANTIATE_TEST_SUITE_P(Table, EchoedTextShows, testing::ValuesIn(kEchoCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Table, EchoedTextShows, testing::ValuesIn(kEchoCases), CaseName());
 
 }  // namespace
