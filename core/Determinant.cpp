@@ -19,8 +19,8 @@ Determinant DeterminantOf(const LuFactors& factors) {
     fraction = std::frexp(fraction, &exponent);
     binaryExponent += exponent;
   }
-  const __float128 decimalLog =
-      static_cast<__float128>(binaryExponent) * log10q(2) + log10q(static_cast<__float128>(fraction));
+  const __float128 decimalLog = static_cast<__float128>(binaryExponent) * log10q(2) +
+                                log10q(static_cast<__float128>(fraction));
   const __float128 decimalExponent = floorq(decimalLog);
   Determinant determinant{static_cast<Extended>(powq(10, decimalLog - decimalExponent)),
                           static_cast<std::int64_t>(decimalExponent)};

@@ -35,8 +35,10 @@ void TakeCorrection(ColumnRefinement& column, Extended* d, axtype& work, std::in
   column.lastCorrection = size;
   Extended largest = 0;
   for (std::int64_t i = 0; i < n; ++i) largest = std::fmax(largest, std::fabs(work[i * m + j]));
-  if (size <= kUnitRoundoff * largest) column.end = RefinementEnd::kConverged;
-  else if (column.steps == kMostRefinementSteps) column.end = RefinementEnd::kLimit;
+  if (size <= kUnitRoundoff * largest)
+    column.end = RefinementEnd::kConverged;
+  else if (column.steps == kMostRefinementSteps)
+    column.end = RefinementEnd::kLimit;
 }
 
 RefinementOutcome WorstOf(const std::vector<ColumnRefinement>& columns) {

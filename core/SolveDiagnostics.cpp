@@ -64,9 +64,7 @@ Extended ConditionEstimate(const LuFactors& factors, Extended normA, RangeTeam& 
   return normA * inverseNorm;
 }
 
-bool SingularToWorkingPrecision(Extended condition) {
-  return !(condition * kUnitRoundoff <= 1);
-}
+bool SingularToWorkingPrecision(Extended condition) { return !(condition * kUnitRoundoff <= 1); }
 
 std::vector<ColumnAccuracy> AccuracyOf(const LuFactors& factors, const Extended* system,
                                        std::int32_t m, const Extended* solution, Extended normA,

@@ -57,22 +57,25 @@ Extended QuadCondition(const Matrix& a) {
   }
   const __float128 condition = normA * normInverse;
   // The inverse's relative error is about kappa * 2^-113.
-  return condition < static_cast<__float128>(1e28L) ? static_cast<Extended>(condition) : Extended{0};
+  return condition < static_cast<__float128>(1e28L) ? static_cast<Extended>(condition)
+                                                    : Extended{0};
 }
 
 // X* with entries -5 .. 5, none of its columns zero.
 std::vector<Extended> SmallIntegers(std::int32_t n, std::int32_t m) {
   std::vector<Extended> x(static_cast<std::size_t>(n) * m);
   for (std::int64_t i = 0; i < n; ++i) {
-    for (std::int64_t j = 0; j < m; ++j) x[i * m + j] = static_cast<Extended>((7 * i + 3 * j + 1) % 11 - 5);
+    for (std::int64_t j = 0; j < m; ++j)
+      x[i * m + j] = static_cast<Extended>((7 * i + 3 * j + 1) % 11 - 5);
   }
   return x;
 }
 
 // [A | A X*], every B entry checked to be exact; rows then scaled by
 // 2^rowScale(i), which keeps them exact.
-ExactSystem Build(std::string name, const Matrix& a, std::int32_t m,
-                  const std::function<int(std::int64_t)>& rowScale = [](std::int64_t) { return 0; }) {
+ExactSystem Build(
+    std::string name, const Matrix& a, std::int32_t m,
+    const std::function<int(std::int64_t)>& rowScale = [](std::int64_t) { return 0; }) {
   const auto n = static_cast<std::int32_t>(a.size());
   ExactSystem system{std::move(name), n, m, {}, SmallIntegers(n, m), 0};
   const std::int64_t columns = std::int64_t{n} + m;
@@ -81,9 +84,11 @@ ExactSystem Build(std::string name, const Matrix& a, std::int32_t m,
   for (std::int64_t i = 0; i < n; ++i) {
     for (std::int64_t j = 0; j < m; ++j) {
       __float128 b = 0;
-      for (std::int64_t k = 0; k < n; ++k) b += static_cast<__float128>(a[i][k]) * system.x[k * m + j];
+      for (std::int64_t k = 0; k < n; ++k)
+        b += static_cast<__float128>(a[i][k]) * system.x[k * m + j];
       const auto rounded = static_cast<Extended>(b);
-      if (static_cast<__float128>(rounded) != b) throw std::logic_error("B is not exact: " + system.name);
+      if (static_cast<__float128>(rounded) != b)
+        throw std::logic_error("B is not exact: " + system.name);
       system.augmented[i * columns + n + j] = std::ldexp(rounded, rowScale(i));
     }
     for (std::int64_t k = 0; k < n; ++k) {
@@ -97,7 +102,8 @@ ExactSystem Build(std::string name, const Matrix& a, std::int32_t m,
 
 Extended Binomial(std::int64_t top, std::int64_t bottom) {
   Extended c = 1;
-  for (std::int64_t i = 1; i <= bottom; ++i) c = c * static_cast<Extended>(top - bottom + i) / static_cast<Extended>(i);
+  for (std::int64_t i = 1; i <= bottom; ++i)
+    c = c * static_cast<Extended>(top - bottom + i) / static_cast<Extended>(i);
   return std::round(c);
 }
 
@@ -130,7 +136,8 @@ Matrix KahanType(std::int32_t n) {
 Matrix RandomIntegers(std::int32_t n, std::uint64_t seed) {
   std::mt19937_64 generator(seed);
   std::uniform_int_distribution<int> entry(-1000, 1000);
-  return Square(n, [&](std::int64_t, std::int64_t) { return static_cast<Extended>(entry(generator)); });
+  return Square(
+      n, [&](std::int64_t, std::int64_t) { return static_cast<Extended>(entry(generator)); });
 }
 
 // The last row the sum of the first two, then one entry moved by 2^-bits.
@@ -163,7 +170,8 @@ const std::vector<NamedSystem>& AllSystems() {
   };
   const auto unscaled = [](std::int64_t) { return 0; };
   const auto nearlyDeficient = [](int bits) {
-    return [=](std::string name) { return Build(std::move(name), NearlyRankDeficient(12, bits), 1); };
+    return
+        [=](std::string name) { return Build(std::move(name), NearlyRankDeficient(12, bits), 1); };
   };
   static const std::vector<NamedSystem> systems = {
       {"Hilbert6", square(Hilbert, 6, 1)},

@@ -13,8 +13,8 @@ struct ExactSystem {
   std::string name;
   std::int32_t n = 0;
   std::int32_t m = 0;
-  axtype augmented;          // [A | B]
-  std::vector<Extended> x;   // X*, n x m row after row
+  axtype augmented;         // [A | B]
+  std::vector<Extended> x;  // X*, n x m row after row
   // kappa_inf(A) from an inverse formed in __float128, or 0 where that
   // inverse cannot be trusted to a few digits (kappa beyond about 1e28).
   Extended condition = 0;

@@ -106,13 +106,12 @@ TEST_P(DeterminantTest, HasTheSignAndSizeOfTheExactDeterminant) {
 
 INSTANTIATE_TEST_SUITE_P(
     Systems, DeterminantTest,
-    testing::Values(
-        DeterminantCase{"RowsAndColumnsExchanged", {{1, 2}, {3, 4}}, -2, 0},
-        DeterminantCase{"OneRowExchange", {{0, 1}, {1, 0}}, -1, 0},
-        DeterminantCase{"CyclicPermutation", {{0, 0, 1}, {1, 0, 0}, {0, 1, 0}}, 1, 0},
-        DeterminantCase{"NegativePivot", {{-5, 0}, {0, 4}}, -2, 1},
-        DeterminantCase{"Small", {{1e-30L, 0}, {0, 3e-40L}}, 3, -70},
-        DeterminantCase{"Pascal", {{1, 1, 1}, {1, 2, 3}, {1, 3, 6}}, 1, 0}),
+    testing::Values(DeterminantCase{"RowsAndColumnsExchanged", {{1, 2}, {3, 4}}, -2, 0},
+                    DeterminantCase{"OneRowExchange", {{0, 1}, {1, 0}}, -1, 0},
+                    DeterminantCase{"CyclicPermutation", {{0, 0, 1}, {1, 0, 0}, {0, 1, 0}}, 1, 0},
+                    DeterminantCase{"NegativePivot", {{-5, 0}, {0, 4}}, -2, 1},
+                    DeterminantCase{"Small", {{1e-30L, 0}, {0, 3e-40L}}, 3, -70},
+                    DeterminantCase{"Pascal", {{1, 1, 1}, {1, 2, 3}, {1, 3, 6}}, 1, 0}),
     [](const testing::TestParamInfo<DeterminantCase>& info) { return info.param.name; });
 
 TEST(DeterminantTest, ThousandsOfHugePivotsDoNotOverflow) {

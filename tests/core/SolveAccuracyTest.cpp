@@ -85,6 +85,8 @@ TEST_P(SolveAccuracyTest, ConvergedRefinementIsWithinOneUnitOfTheTrueSolution) {
 }
 
 INSTANTIATE_TEST_SUITE_P(ExactSystems, SolveAccuracyTest, testing::ValuesIn(ExactSystemNames()),
-                         [](const testing::TestParamInfo<std::string>& info) { return info.param; });
+                         [](const testing::TestParamInfo<std::string>& info) {
+                           return info.param;
+                         });
 
 }  // namespace
