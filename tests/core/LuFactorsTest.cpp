@@ -13,6 +13,7 @@
 #include "core/SolveSystem.h"
 #include "core/SolvedSystem.h"
 #include "tests/core/AugmentedSystem.h"
+#include "tests/support/CaseName.h"
 
 namespace {
 
@@ -112,7 +113,7 @@ INSTANTIATE_TEST_SUITE_P(
                     DeterminantCase{"NegativePivot", {{-5, 0}, {0, 4}}, -2, 1},
                     DeterminantCase{"Small", {{1e-30L, 0}, {0, 3e-40L}}, 3, -70},
                     DeterminantCase{"Pascal", {{1, 1, 1}, {1, 2, 3}, {1, 3, 6}}, 1, 0}),
-    [](const testing::TestParamInfo<DeterminantCase>& info) { return info.param.name; });
+    CaseName());
 
 TEST(DeterminantTest, ThousandsOfHugePivotsDoNotOverflow) {
   // Rows 0 apart: row k's diagonal entry is pivots[k].
