@@ -14,6 +14,7 @@
 #include "core/SolvedSystem.h"
 #include "tests/core/AugmentedSystem.h"
 #include "tests/support/CaseName.h"
+#include "tests/support/RandomSystem.h"
 
 namespace {
 
