@@ -1,14 +1,10 @@
 #include "text/DataText.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <iterator>
 #include <utility>
 
 #include "text/FileBytes.h"
+#include "text/FileReplacement.h"
 #include "text/ParallelRows.h"
 
 namespace {
@@ -66,27 +62,6 @@ std::vector<std::string_view> WholeLinePieces(std::string_view bytes) {
 // Output is gathered into blocks of this size before each write, so that a
 // large text is never built whole in memory.
 constexpr std::size_t kWriteBlock = 1 << 20;
-
-// Writes all of `bytes`. False with errno set on an error.
-bool WriteAll(int fd, std::string_view bytes) {
-  while (!bytes.empty()) {
-    const ssize_t written = ::write(fd, bytes.data(), bytes.size());
-    if (written < 0 && errno == EINTR) continue;
-    if (written < 0) return false;
-    bytes.remove_prefix(static_cast<std::size_t>(written));
-  }
-  return true;
-}
-
-// The permission bits a file replacing `path` gets: those of the existing
-// file, or what a newly created file would get.
-mode_t PermissionsFor(const std::string& path) {
-  struct stat existing {};
-  if (::stat(path.c_str(), &existing) == 0) return existing.st_mode & 07777;
-  const mode_t mask = ::umask(0);
-  ::umask(mask);
-  return 0666 & ~mask;
-}
 
 }  // namespace
 
@@ -149,31 +124,5 @@ void DataText::LoadFromFile(const std::string& path, Progress& progress) {
 }
 
 void DataText::SaveToFile(const std::string& path, Progress& progress) const {
-  // Replacing a file the user may not write would get round its protection.
-  if (::faccessat(AT_FDCWD, path.c_str(), F_OK, 0) == 0 &&
-      ::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0) {
-    RaiseFileFault("create", path, errno);
-  }
-  std::string temporaryPath = path + ".XXXXXX";
-  FileDescriptor file(::mkostemp(temporaryPath.data(), O_CLOEXEC));
-  if (file.Get() < 0) RaiseFileFault("create", path, errno);
-
-  const auto fail = [&](int errorNumber) {
-    ::unlink(temporaryPath.c_str());
-    RaiseFileFault("create", path, errorNumber);
-  };
-  try {
-    WriteLines(
-        [&](std::string_view bytes) {
-          if (!WriteAll(file.Get(), bytes)) fail(errno);
-        },
-        progress);
-  } catch (const Cancelled&) {
-    ::unlink(temporaryPath.c_str());
-    throw;
-  }
-  if (::fchmod(file.Get(), PermissionsFor(path)) != 0) fail(errno);
-  if (::fsync(file.Get()) != 0) fail(errno);
-  if (!file.Close()) fail(errno);
-  if (::rename(temporaryPath.c_str(), path.c_str()) != 0) fail(errno);
+  ReplaceFile(path, [&](const ByteSink& sink) { WriteLines(sink, progress); });
 }

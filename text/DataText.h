@@ -36,13 +36,9 @@ class DataText {
   void LoadFromFile(const std::string& path, Progress& progress = NoProgress());
 
   // Writes every line followed by CR LF, as 8-bit text, creating or replacing
-  // the file atomically (a temporary file in the same folder renamed over the
-  // target), so a failure never leaves a half-written file. A file that cannot
-  // be created raises Fault `Cannot create file "<full path>". <system error text>`,
-  // also when the target exists but may not be written. The new file keeps the
-  // permission bits of the one it replaces; a symbolic link as target is
-  // itself replaced by the file. A cancel (Cancelled; progress counts lines
-  // written) leaves the old file as it was and no temporary file.
+  // the file so that it is always whole (ReplaceFile in FileReplacement.h,
+  // with its faults). A cancel (Cancelled; progress counts lines written)
+  // leaves the old file as it was and no temporary file.
   void SaveToFile(const std::string& path, Progress& progress = NoProgress()) const;
 
  private:

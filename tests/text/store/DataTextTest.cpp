@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -18,6 +20,7 @@
 #include "core/Fault.h"
 #include "tests/support/CancellingProgress.h"
 #include "tests/support/ScopedThreadCount.h"
+#include "tests/text/store/FileCallJournal.h"
 #include "text/DataText.h"
 
 using namespace std::string_literals;
@@ -96,6 +99,8 @@ class DataTextFiles : public ::testing::Test {
     }
     return names;
   }
+
+  void ExpectAFailingWriteLeavesTheOldFileWhole();
 
   fs::path folder_;
 };
@@ -246,6 +251,13 @@ TEST_F(DataTextFiles, ARelativePathIsNamedInFullInTheFault) {
 
 // A write cut off by the file size limit: the old file must stay whole.
 TEST_F(DataTextFiles, AWriteThatFailsHalfWayLeavesTheOldFileWhole) {
+  for (const bool unnamedFiles : {true, false}) {
+    const FileCallJournal journal(!unnamedFiles);
+    ExpectAFailingWriteLeavesTheOldFileWhole();
+  }
+}
+
+void DataTextFiles::ExpectAFailingWriteLeavesTheOldFileWhole() {
   const fs::path path = folder_ / "data.txt";
   const std::string old = "3  1\r\n 1 2 3 4\r\n";
   WriteBytes(path, old);
@@ -413,7 +425,8 @@ TEST_F(DataTextFiles, ACancelledLoadKeepsTheBufferAsItWas) {
   EXPECT_EQ(FirstDifference(LinesOf(text), SerialLines(bytes)), "");
 }
 
-TEST_F(DataTextFiles, ACancelledSaveLeavesTheOldFileAndNoTemporaryFile) {
+// About 8 MB of numbers: a save of it looks for a cancel several times.
+DataText ManyNumberLines() {
   std::vector<std::string> lines;
   for (int i = 0; i < 500000; ++i) {
     // Appended, not joined with +, where GCC 12 warns of a false overlap.
@@ -422,21 +435,129 @@ TEST_F(DataTextFiles, ACancelledSaveLeavesTheOldFileAndNoTemporaryFile) {
     line += ".12345678";
     lines.push_back(std::move(line));
   }
-  const DataText text = TextOfLines(lines);
+  return TextOfLines(lines);
+}
+
+TEST_F(DataTextFiles, ACancelledSaveLeavesTheOldFileAndNoTemporaryFile) {
+  const DataText text = ManyNumberLines();
   const fs::path path = folder_ / "data.txt";
-  for (const bool oldFileThere : {true, false}) {
-    for (const std::int64_t look : {1, 2, 3}) {
-      fs::remove(path);
-      if (oldFileThere) WriteBytes(path, "2  1\r\n 1 2 3\r\n 4 5 6\r\n");
-      CancellingProgress progress(look);
-      EXPECT_THROW(text.SaveToFile(path.string(), progress), Cancelled) << look;
-      if (oldFileThere) {
-        EXPECT_EQ(ReadBytes(path), "2  1\r\n 1 2 3\r\n 4 5 6\r\n") << look;
-        EXPECT_EQ(FolderNames(), std::vector<std::string>{"data.txt"}) << look;
-      } else {
-        EXPECT_TRUE(FolderNames().empty()) << look;
+  for (const bool unnamedFiles : {true, false}) {
+    const FileCallJournal journal(!unnamedFiles);
+    for (const bool oldFileThere : {true, false}) {
+      for (const std::int64_t look : {1, 2, 3}) {
+        fs::remove(path);
+        if (oldFileThere) WriteBytes(path, "2  1\r\n 1 2 3\r\n 4 5 6\r\n");
+        CancellingProgress progress(look);
+        EXPECT_THROW(text.SaveToFile(path.string(), progress), Cancelled) << look;
+        if (oldFileThere) {
+          EXPECT_EQ(ReadBytes(path), "2  1\r\n 1 2 3\r\n 4 5 6\r\n") << look;
+          EXPECT_EQ(FolderNames(), std::vector<std::string>{"data.txt"}) << look;
+        } else {
+          EXPECT_TRUE(FolderNames().empty()) << look;
+        }
       }
     }
+  }
+}
+
+// Kills its process at the first look for a cancel, as kill -9 or a power
+// cut would in the middle of the write.
+class KillingProgress : public Progress {
+ public:
+  bool CancelRequested() const override {
+    ::raise(SIGKILL);
+    return false;
+  }
+};
+
+// Before, the temporary file of a killed save stayed in the folder.
+TEST_F(DataTextFiles, AKillDuringTheSaveLeavesTheOldFileWholeAndNoTemporaryFile) {
+  const DataText text = ManyNumberLines();
+  const fs::path path = folder_ / "data.txt";
+  for (const bool oldFileThere : {true, false}) {
+    fs::remove(path);
+    if (oldFileThere) WriteBytes(path, "1  1\r\n 1 2\r\n");
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      KillingProgress killing;
+      text.SaveToFile(path.string(), killing);
+      ::_exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << status;
+    if (oldFileThere) {
+      EXPECT_EQ(ReadBytes(path), "1  1\r\n 1 2\r\n");
+      EXPECT_EQ(FolderNames(), std::vector<std::string>{"data.txt"});
+    } else {
+      EXPECT_TRUE(FolderNames().empty());
+    }
+  }
+}
+
+// Before, the temporary name added 7 bytes, beyond the 255 a name may have.
+TEST_F(DataTextFiles, NamesOfUpTo255BytesSaveInBothForms) {
+  for (const bool unnamedFiles : {true, false}) {
+    const FileCallJournal journal(!unnamedFiles);
+    for (const std::size_t length : {248, 249, 255}) {
+      const fs::path path = folder_ / std::string(length, 'n');
+      TextOfLines({"1  1", " 2 3"}).SaveToFile(path.string());
+      EXPECT_EQ(ReadBytes(path), "1  1\r\n 2 3\r\n") << length;
+      EXPECT_EQ(FolderNames(), std::vector<std::string>{path.filename().string()}) << length;
+      fs::remove(path);
+    }
+  }
+}
+
+// Before, a save set the umask to 0 and back to learn it, so files another
+// thread created meanwhile got mode 0666.
+TEST_F(DataTextFiles, SavingANewFileNeverChangesTheUmaskYetGivesItsMode) {
+  const mode_t oldMask = ::umask(027);
+  for (const bool unnamedFiles : {true, false}) {
+    const fs::path path = folder_ / "new.txt";
+    fs::remove(path);
+    std::vector<std::string> calls;
+    {
+      const FileCallJournal journal(!unnamedFiles);
+      TextOfLines({"1"}).SaveToFile(path.string());
+      calls = journal.Calls();
+    }
+    EXPECT_EQ(std::count(calls.begin(), calls.end(), "umask"), 0) << unnamedFiles;
+    EXPECT_EQ(fs::status(path).permissions(), fs::perms(0640)) << unnamedFiles;
+  }
+  ::umask(oldMask);
+}
+
+// Before, the folder was never synced, so after a power cut the new file
+// could lose its name, and with it the old one.
+TEST_F(DataTextFiles, TheDataReachesTheDiskBeforeTheRenameAndTheFolderAfterIt) {
+  const fs::path path = folder_ / "data.txt";
+  WriteBytes(path, "old");
+  for (const bool unnamedFiles : {true, false}) {
+    const FileCallJournal journal(!unnamedFiles);
+    TextOfLines({"1  1", " 2 3"}).SaveToFile(path.string());
+    EXPECT_EQ(journal.Calls(), (std::vector<std::string>{"fsync file", "rename", "fsync folder"}))
+        << unnamedFiles;
+    EXPECT_EQ(ReadBytes(path), "1  1\r\n 2 3\r\n");
+  }
+}
+
+TEST_F(DataTextFiles, RootReplacingAnotherUsersFileKeepsItsOwnerGroupAndMode) {
+  if (::geteuid() != 0) GTEST_SKIP() << "only root may give a file to another user";
+  const fs::path path = folder_ / "theirs.txt";
+  for (const bool unnamedFiles : {true, false}) {
+    const FileCallJournal journal(!unnamedFiles);
+    WriteBytes(path, "old");
+    ASSERT_EQ(::chown(path.c_str(), 12345, 23456), 0);
+    ASSERT_EQ(::chmod(path.c_str(), 02640), 0);
+    TextOfLines({"new"}).SaveToFile(path.string());
+    struct stat status {};
+    ASSERT_EQ(::stat(path.c_str(), &status), 0);
+    EXPECT_EQ(status.st_uid, 12345u) << unnamedFiles;
+    EXPECT_EQ(status.st_gid, 23456u) << unnamedFiles;
+    EXPECT_EQ(status.st_mode & 07777, 02640u) << unnamedFiles;
+    EXPECT_EQ(ReadBytes(path), "new\r\n");
   }
 }
 
