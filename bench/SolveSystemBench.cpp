@@ -3,8 +3,8 @@
 #include <cstdint>
 
 #include "bench/BenchSystems.h"
-#include "core/RoundPool.h"
 #include "core/SolveSystem.h"
+#include "core/WorkerThreads.h"
 #include "core/axtype.h"
 
 namespace {
@@ -19,7 +19,7 @@ void BM_SolveSystem(benchmark::State& state) {
   const axtype system = RandomSystem(n, m);
   axtype solution;
   solution.SetLength(std::int64_t{n} * m);
-  SetSolverThreads(static_cast<std::int32_t>(state.range(1)));
+  const ScopedWorkerThreads threads(static_cast<std::int32_t>(state.range(1)));
   for (auto _ : state) {
     state.PauseTiming();
     axtype augmented = system;
@@ -27,7 +27,6 @@ void BM_SolveSystem(benchmark::State& state) {
     SolveSystem(augmented, solution, n, m);
     benchmark::DoNotOptimize(solution.Data());
   }
-  SetSolverThreads(0);
   // Element updates of the elimination: sum over rounds of (n - k) * (n - k + m).
   const double updates = static_cast<double>(n) * n * n / 3.0;
   state.counters["updates/s"] =
@@ -38,7 +37,7 @@ void BM_SolveSystem(benchmark::State& state) {
 BENCHMARK(BM_SolveSystem)
     ->ArgNames({"n", "threads"})
     ->Apply([](benchmark::internal::Benchmark* b) {
-      const std::int32_t all = SolverThreads();
+      const std::int32_t all = WorkerThreads();
       for (const std::int64_t n : kOrders) {
         b->Args({n, 1});
         if (all > 1) b->Args({n, all});

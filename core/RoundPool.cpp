@@ -3,7 +3,6 @@
 #include <immintrin.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <system_error>
 
 namespace {
@@ -25,19 +24,6 @@ T AwaitChange(const std::atomic<T>& value, T old) {
   }
   value.wait(old, std::memory_order_acquire);
   return value.load(std::memory_order_acquire);
-}
-
-std::atomic<std::int32_t> threadsSetInProcess{0};
-
-std::int32_t ThreadsOfTheEnvironment() {
-  if (const char* asked = std::getenv("SLAU_THREADS")) {
-    char* end = nullptr;
-    const long threads = std::strtol(asked, &end, 10);
-    if (end != asked && *end == '\0' && threads >= 1) {
-      return static_cast<std::int32_t>(std::min<long>(threads, 1024));
-    }
-  }
-  return static_cast<std::int32_t>(std::max(std::thread::hardware_concurrency(), 1U));
 }
 
 }  // namespace
@@ -80,13 +66,4 @@ void RoundPool::Help(std::int32_t part) {
     part_(context_, part);
     if (unfinished_.fetch_sub(1, std::memory_order_acq_rel) == 1) unfinished_.notify_one();
   }
-}
-
-std::int32_t SolverThreads() {
-  const std::int32_t threads = threadsSetInProcess.load(std::memory_order_relaxed);
-  return threads >= 1 ? threads : ThreadsOfTheEnvironment();
-}
-
-void SetSolverThreads(std::int32_t threads) {
-  threadsSetInProcess.store(std::max(threads, 0), std::memory_order_relaxed);
 }

@@ -52,11 +52,3 @@ class RoundPool {
   std::int32_t threads_;  // fewer than asked when the system gave fewer
   std::vector<std::thread> helpers_;
 };
-
-// Threads a solve may use: SetSolverThreads' count when one is set, else
-// SLAU_THREADS when it is an integer >= 1, else the hardware's thread count.
-std::int32_t SolverThreads();
-
-// Sets the count for this process, so that tests need not change the
-// environment; 0 goes back to SLAU_THREADS and the hardware.
-void SetSolverThreads(std::int32_t threads);

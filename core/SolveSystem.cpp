@@ -11,6 +11,7 @@
 #include "core/Fault.h"
 #include "core/Progress.h"
 #include "core/RoundPool.h"
+#include "core/WorkerThreads.h"
 
 // Rows, columns and rounds are counted from 0 in this file: row i, column j
 // here is a(i + 1, j + 1) of the header, round k eliminates below a(k, k).
@@ -304,7 +305,7 @@ class Elimination {
 
   // Threads of round k, where the block is rows k .. n - 1 and columns
   // k .. n + m - 1.
-  std::int32_t ThreadsFor(std::int64_t k) const {
+  std::int32_t ThreadsOfRound(std::int64_t k) const {
     return ThreadsForRound((a_.Order() - k) * (a_.Columns() - k), pool_.Threads());
   }
 
@@ -312,7 +313,7 @@ class Elimination {
   // on the calling thread alone when the round is small.
   template <class Work>
   std::int32_t InChunks(std::int64_t k, const Work& work) {
-    const std::int32_t threads = ThreadsFor(k);
+    const std::int32_t threads = ThreadsOfRound(k);
     if (threads == 1) {
       work(0, 1);
       return 1;
@@ -344,9 +345,9 @@ class Elimination {
 
 // Threads for a system of order n with m right sides: as many as its first
 // round can use, one below the parallel order.
-std::int32_t ThreadsFor(std::int64_t n, std::int64_t m) {
+std::int32_t ThreadsForSolve(std::int64_t n, std::int64_t m) {
   if (n < kSmallestParallelOrder) return 1;
-  return ThreadsForRound(n * (n + m), SolverThreads());
+  return ThreadsForRound(n * (n + m), WorkerThreads());
 }
 
 // The solution in the exchanged column order: y(i, j) at i * m + j.
@@ -395,7 +396,7 @@ void SolveSystem(axtype& augmented, axtype& solution, std::int32_t n, std::int32
   std::iota(exchanges.RowPivot.begin(), exchanges.RowPivot.end(), 0);
   exchanges.ColumnOrder = exchanges.RowPivot;
 
-  Elimination(a, ThreadsFor(n, m)).Run(exchanges, progress);
+  Elimination(a, ThreadsForSolve(n, m)).Run(exchanges, progress);
   for (std::int64_t j = 0; j < m; ++j) SubstituteBack(a, j, Y);
 
   // Undo the column exchanges: x(ColumnOrder[i], j) = y(i, j).

@@ -20,7 +20,7 @@
 // progress:  told Advance(k, n) before each round k of the elimination, and
 //            asked CancelRequested() then; both only from the calling thread.
 //
-// Each round's rows are shared by up to SolverThreads() threads (RoundPool.h)
+// Each round's rows are shared by up to WorkerThreads() threads (WorkerThreads.h)
 // when the system is large enough; every value written, the pivots and the
 // fault are bit for bit those of one thread.
 //

@@ -9,13 +9,14 @@
 #include "core/MachineMemory.h"
 #include "core/RangeTeam.h"
 #include "core/SolveSystem.h"
+#include "core/WorkerThreads.h"
 
 namespace {
 
 // A team with as many of the solver's threads as passes over an n x n
 // matrix pay for.
 std::int32_t TeamThreads(std::int32_t n) {
-  return ThreadsPaying(static_cast<double>(n) * n, SolverThreads());
+  return ThreadsPaying(static_cast<double>(n) * n, WorkerThreads());
 }
 
 // Room for count values, or nothing when the machine cannot give it.

@@ -4,7 +4,7 @@
 #include <iterator>
 #include <utility>
 
-#include "text/ParallelRows.h"
+#include "core/ParallelRows.h"
 
 namespace {
 

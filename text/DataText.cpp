@@ -3,9 +3,9 @@
 #include <iterator>
 #include <utility>
 
+#include "core/ParallelRows.h"
 #include "text/FileBytes.h"
 #include "text/FileReplacement.h"
-#include "text/ParallelRows.h"
 
 namespace {
 

@@ -5,10 +5,10 @@
 
 #include "core/Fault.h"
 #include "core/MatrixIndex.h"
+#include "core/ParallelRows.h"
 #include "text/DataFile.h"
 #include "text/EchoedText.h"
 #include "text/NumberText.h"
-#include "text/ParallelRows.h"
 
 namespace {
 

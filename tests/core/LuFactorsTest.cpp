@@ -9,9 +9,9 @@
 #include "core/LuFactors.h"
 #include "core/Progress.h"
 #include "core/RangeTeam.h"
-#include "core/RoundPool.h"
 #include "core/SolveSystem.h"
 #include "core/SolvedSystem.h"
+#include "core/WorkerThreads.h"
 #include "tests/core/AugmentedSystem.h"
 #include "tests/support/CaseName.h"
 #include "tests/support/RandomSystem.h"
@@ -153,7 +153,7 @@ TEST(SolvedSystemTest, DiagnosticsDoNotDependOnTheThreadCount) {
   const axtype system = RandomSystem(n, 2, 11);
   std::vector<Extended> serial;
   for (const std::int32_t threads : {1, 4, 9}) {
-    SetSolverThreads(threads);
+    const ScopedWorkerThreads count(threads);
     axtype augmented = system;
     axtype solution;
     solution.SetLength(std::int64_t{n} * 2);
@@ -169,7 +169,6 @@ TEST(SolvedSystemTest, DiagnosticsDoNotDependOnTheThreadCount) {
     if (threads == 1) serial = figures;
     EXPECT_EQ(BitsOf(figures), BitsOf(serial)) << threads << " threads";
   }
-  SetSolverThreads(0);
 }
 
 }  // namespace

@@ -13,8 +13,8 @@
 #include "core/Fault.h"
 #include "core/MatrixIndex.h"
 #include "core/Progress.h"
-#include "core/RoundPool.h"
 #include "core/SolveSystem.h"
+#include "core/WorkerThreads.h"
 #include "tests/core/AugmentedSystem.h"
 #include "tests/support/CaseName.h"
 #include "tests/support/RandomSystem.h"
@@ -42,7 +42,7 @@ struct SolveEnd {
 };
 
 SolveEnd SolveOnThreads(axtype augmented, std::int32_t n, std::int32_t m, std::int32_t threads) {
-  SetSolverThreads(threads);
+  const ScopedWorkerThreads count(threads);
   axtype solution;
   solution.SetLength(std::int64_t{n} * m);
   for (std::int64_t e = 0; e < solution.Length(); ++e) solution[e] = static_cast<Extended>(e + 7);
@@ -52,7 +52,6 @@ SolveEnd SolveOnThreads(axtype augmented, std::int32_t n, std::int32_t m, std::i
   } catch (const Fault& fault) {
     end.fault = fault.what();
   }
-  SetSolverThreads(0);
   end.eliminated = BitsOf(augmented);
   end.solution = BitsOf(solution);
   return end;
@@ -203,7 +202,7 @@ TEST(SolveSystemCancelTest, ACancelEndsTheSolveAfterTheReportedRoundAndKeepsTheS
   const std::int32_t m = 2;
   for (const std::int32_t threads : {1, 2, static_cast<std::int32_t>(ThreadCounts().back())}) {
     SCOPED_TRACE(std::to_string(threads) + " threads");
-    SetSolverThreads(threads);
+    const ScopedWorkerThreads count(threads);
     axtype augmented = RandomSystem(n, m, 42);
     axtype solution;
     solution.SetLength(std::int64_t{n} * m);
@@ -219,7 +218,6 @@ TEST(SolveSystemCancelTest, ACancelEndsTheSolveAfterTheReportedRoundAndKeepsTheS
     EXPECT_EQ(progress.totals, std::vector<std::int64_t>(18, n));
     EXPECT_TRUE(progress.onCallingThread);
   }
-  SetSolverThreads(0);
 }
 
 }  // namespace

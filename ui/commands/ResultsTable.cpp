@@ -4,8 +4,8 @@
 #include <unordered_set>
 
 #include "core/MatrixIndex.h"
+#include "core/ParallelRows.h"
 #include "text/NumberText.h"
-#include "text/ParallelRows.h"
 
 void ResultsTable::FormActivate() {
   // The grid keeps at least one row and one column, as the window's grid does.

@@ -18,8 +18,8 @@
 #include <vector>
 
 #include "core/Fault.h"
+#include "core/WorkerThreads.h"
 #include "tests/support/CancellingProgress.h"
-#include "tests/support/ScopedThreadCount.h"
 #include "tests/text/store/FileCallJournal.h"
 #include "text/DataText.h"
 
@@ -372,7 +372,7 @@ std::string RandomLines(std::size_t size) {
 }
 
 TEST(DataText, BigTextsSplitAsOneSerialPassWhereverBreaksMeetPieceBoundaries) {
-  const ScopedThreadCount threads("4");
+  const ScopedWorkerThreads threads(4);
   std::vector<std::pair<std::string, std::string>> cases = {
       {"NoBreakAtAll", std::string(3 * kPiece, 'x')},
       {"CrLfStraddlingEveryBoundary", "x" + Repeated("\r\n", kPiece)},
@@ -399,7 +399,7 @@ TEST(DataText, BigTextsSplitAsOneSerialPassWhereverBreaksMeetPieceBoundaries) {
 }
 
 TEST(DataText, ACancelledSplitKeepsTheOldLines) {
-  const ScopedThreadCount threads("1");
+  const ScopedWorkerThreads threads(1);
   DataText text = TextOfLines({"old"});
   CancellingProgress cancelAtOnce(1);
   EXPECT_THROW(text.SetText(RandomLines(3 * kPiece), cancelAtOnce), Cancelled);
@@ -409,7 +409,7 @@ TEST(DataText, ACancelledSplitKeepsTheOldLines) {
 // One thread, so that the file's text is split on the caller, which looks
 // for the cancel after each piece as well as after reading.
 TEST_F(DataTextFiles, ACancelledLoadKeepsTheBufferAsItWas) {
-  const ScopedThreadCount threads("1");
+  const ScopedWorkerThreads threads(1);
   const fs::path path = folder_ / "big.txt";
   const std::string bytes = RandomLines(3 * kPiece);
   WriteBytes(path, bytes);

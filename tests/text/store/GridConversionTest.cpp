@@ -6,8 +6,8 @@
 
 #include "core/Fault.h"
 #include "core/MatrixIndex.h"
+#include "core/WorkerThreads.h"
 #include "tests/support/CancellingProgress.h"
-#include "tests/support/ScopedThreadCount.h"
 #include "text/DataFile.h"
 #include "text/GridConversion.h"
 #include "text/NumberText.h"
@@ -333,7 +333,7 @@ std::string EndOf(const std::function<ConversionResult()>& run) {
 // Rows end on other threads in any order, yet the conversion must end as a
 // pass in row order does: at the first failing cell, with the rows before it.
 TEST_F(Conversion, OnManyThreadsTheFirstFailingCellInRowOrderEndsTheConversion) {
-  const ScopedThreadCount threads("8");
+  const ScopedWorkerThreads threads(8);
   Size(kBigOrder, 1);
   Autofill();
   ASSERT_TRUE(Run().ok);
@@ -371,7 +371,7 @@ TEST_F(Conversion, OnManyThreadsTheFirstFailingCellInRowOrderEndsTheConversion) 
 }
 
 TEST_F(Conversion, ACancelRaisesCancelled) {
-  const ScopedThreadCount threads("1");
+  const ScopedWorkerThreads threads(1);
   for (const std::int64_t look : {1, kBigOrder / 2, kBigOrder}) {
     Size(kBigOrder, 1);
     Autofill();

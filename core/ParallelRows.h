@@ -20,7 +20,8 @@ struct RowPassEnd {
 };
 
 // Runs work(row) for rows 0 .. count - 1, which must be independent of each
-// other, on several threads when the rows hold enough cells to pay for them
+// other, on several threads (at most WorkerThreads()) when the rows hold enough cells to pay for
+// them
 // (`rowCells`: about how many cells one row holds). Rows are taken in
 // ascending order, so when a row stops, every row before it has run to its
 // end; rows after it may or may not have run.

@@ -12,9 +12,9 @@
 #include <thread>
 #include <vector>
 
+#include "core/ParallelRows.h"
+#include "core/WorkerThreads.h"
 #include "tests/support/CancellingProgress.h"
-#include "tests/support/ScopedThreadCount.h"
-#include "text/ParallelRows.h"
 
 namespace {
 
@@ -81,24 +81,23 @@ struct FullPassCase {
   const char* name;
   std::int64_t count;
   std::int64_t rowCells;
-  const char* threads;  // SLAU_THREADS
+  std::int32_t threads;  // below 1: the machine's
 };
 
 const FullPassCase kFullPassCases[] = {
-    {"NoRows", 0, kManyCells, "4"},
-    {"OneRow", 1, kManyCells* kManyCells, "4"},
-    {"TwoRows", 2, kManyCells* kManyCells, "4"},
-    {"ManyRowsOnFourThreads", kRows, kManyCells, "4"},
-    {"ManyRowsOnOneThread", kRows, kManyCells, "1"},
-    {"ManySmallRows", 100000, 1, "8"},
-    {"ZeroThreadsSetMeansTheMachinesThreads", kRows, kManyCells, "0"},
-    {"ANegativeSettingMeansTheMachinesThreads", kRows, kManyCells, "-3"},
-    {"ANonNumberSettingMeansTheMachinesThreads", kRows, kManyCells, "many"},
+    {"NoRows", 0, kManyCells, 4},
+    {"OneRow", 1, kManyCells* kManyCells, 4},
+    {"TwoRows", 2, kManyCells* kManyCells, 4},
+    {"ManyRowsOnFourThreads", kRows, kManyCells, 4},
+    {"ManyRowsOnOneThread", kRows, kManyCells, 1},
+    {"ManySmallRows", 100000, 1, 8},
+    {"ZeroThreadsSetMeansTheMachinesThreads", kRows, kManyCells, 0},
+    {"ANegativeSettingMeansTheMachinesThreads", kRows, kManyCells, -3},
 };
 
 TEST(RunRows, EveryRowRunsOnceWhenNoneStops) {
   for (const FullPassCase& c : kFullPassCases) {
-    const ScopedThreadCount threads(c.threads);
+    const ScopedWorkerThreads threads(c.threads);
     RowLog log(c.count);
     CancellingProgress progress(0);
     const RowPassEnd end = RunRows(c.count, c.rowCells, progress, [&](std::int64_t row) {
@@ -116,21 +115,21 @@ struct OneThreadCase {
   const char* name;
   std::int64_t count;
   std::int64_t rowCells;
-  const char* threads;
+  std::int32_t threads;
 };
 
 // Below two threads' worth of cells (16384 each) a pass stays on the caller.
 const OneThreadCase kOneThreadCases[] = {
-    {"FewCells", 100, 100, "8"},
-    {"JustUnderTwoThreadsWorth", 32767, 1, "8"},
-    {"NoCellsCountAsOne", 32767, 0, "8"},
-    {"OneRowHoweverLarge", 1, kManyCells* kManyCells, "8"},
-    {"OneThreadSet", kRows, kManyCells, "1"},
+    {"FewCells", 100, 100, 8},
+    {"JustUnderTwoThreadsWorth", 32767, 1, 8},
+    {"NoCellsCountAsOne", 32767, 0, 8},
+    {"OneRowHoweverLarge", 1, kManyCells* kManyCells, 8},
+    {"OneThreadSet", kRows, kManyCells, 1},
 };
 
 TEST(RunRows, FewCellsOrOneThreadSetKeepEveryRowOnTheCallingThread) {
   for (const OneThreadCase& c : kOneThreadCases) {
-    const ScopedThreadCount threads(c.threads);
+    const ScopedWorkerThreads threads(c.threads);
     RowLog log(c.count);
     RunRows(c.count, c.rowCells, NoProgress(), [&](std::int64_t row) {
       log.Note(row);
@@ -143,7 +142,7 @@ TEST(RunRows, FewCellsOrOneThreadSetKeepEveryRowOnTheCallingThread) {
 // Each thread's first row waits until three threads have taken a row, which
 // only happens when the pass runs on three threads at once.
 TEST(RunRows, ManyCellsRunOnAsManyThreadsAsSet) {
-  const ScopedThreadCount threads("3");
+  const ScopedWorkerThreads threads(3);
   RowLog log(kRows);
   Gate threeThreads;
   RunRows(kRows, kManyCells, NoProgress(), [&](std::int64_t row) {
@@ -189,7 +188,7 @@ std::string RaisedText(const std::exception_ptr& raised) {
 // The first stopping row ends only after the second one has stopped, so the
 // pass sees a later row stop first and must still end at the earlier one.
 TEST(RunRows, APassEndsAtTheFirstRowInOrderThatStopped) {
-  const ScopedThreadCount threads("4");
+  const ScopedWorkerThreads threads(4);
   for (const StopCase& c : kStopCases) {
     RowLog log(kRows);
     Gate secondStopped;
@@ -225,7 +224,7 @@ TEST(RunRows, APassEndsAtTheFirstRowInOrderThatStopped) {
 // On one thread the caller looks for a cancel after each row, so a cancel
 // at its k-th look ends the pass after exactly k rows.
 TEST(RunRows, OnOneThreadACancelAtTheKthLookEndsAfterKRows) {
-  const ScopedThreadCount threads("1");
+  const ScopedWorkerThreads threads(1);
   for (const std::int64_t k : {1, 2, 10, 100}) {
     RowLog log(100);
     CancellingProgress progress(k);
@@ -244,7 +243,7 @@ TEST(RunRows, OnOneThreadACancelAtTheKthLookEndsAfterKRows) {
 // The helpers' rows are slow and start only once the caller has looked for
 // the cancel, so they are still running when it asks to stop.
 TEST(RunRows, ACancelIsRaisedOnlyOnceNoRowIsRunningAnyMore) {
-  const ScopedThreadCount threads("4");
+  const ScopedWorkerThreads threads(4);
   const std::thread::id caller = std::this_thread::get_id();
   for (const std::int64_t k : {1, 3}) {
     CancellingProgress progress(k);

@@ -1,4 +1,4 @@
-#include "text/ParallelRows.h"
+#include "core/ParallelRows.h"
 
 #include <algorithm>
 #include <atomic>
@@ -7,7 +7,7 @@
 #include <thread>
 #include <vector>
 
-#include "core/RoundPool.h"
+#include "core/WorkerThreads.h"
 
 namespace {
 
@@ -15,13 +15,13 @@ namespace {
 // takes some tens of nanoseconds, a thread some tens of microseconds.
 constexpr std::int64_t kCellsPerThread = 16384;
 
-// The threads a pass gets: enough to give each a fair share of cells, and no
-// more than a solve would use.
-std::int64_t ThreadsFor(std::int64_t count, std::int64_t rowCells) {
+// The threads a pass over `count` rows gets: enough to give each a fair share
+// of cells, and no more than WorkerThreads().
+std::int64_t ThreadsForPass(std::int64_t count, std::int64_t rowCells) {
   const std::int64_t cells = count * std::max<std::int64_t>(rowCells, 1);
   return std::clamp<std::int64_t>(
       cells / kCellsPerThread, 1,
-      std::min<std::int64_t>(SolverThreads(), std::max<std::int64_t>(count, 1)));
+      std::min<std::int64_t>(WorkerThreads(), std::max<std::int64_t>(count, 1)));
 }
 
 // The state the threads of one pass share.
@@ -95,7 +95,7 @@ RowPassEnd RunRows(std::int64_t count, std::int64_t rowCells, Progress& progress
   RowPass pass(count, work);
   {
     std::vector<std::jthread> helpers;
-    const std::int64_t threads = ThreadsFor(count, rowCells);
+    const std::int64_t threads = ThreadsForPass(count, rowCells);
     for (std::int64_t t = 1; t < threads; ++t) {
       try {
         helpers.emplace_back([&pass] { pass.Work(nullptr); });
