@@ -20,11 +20,10 @@ struct RowPassEnd {
 };
 
 // Runs work(row) for rows 0 .. count - 1, which must be independent of each
-// other, on several threads (at most WorkerThreads()) when the rows hold enough cells to pay for
-// them
-// (`rowCells`: about how many cells one row holds). Rows are taken in
-// ascending order, so when a row stops, every row before it has run to its
-// end; rows after it may or may not have run.
+// other, on several threads (at most WorkerThreads()) when the rows hold
+// enough cells to pay for them (`rowCells`: about how many cells one row
+// holds). Rows are taken in ascending order, so when a row stops, every row
+// before it has run to its end; rows after it may or may not have run.
 //
 // The calling thread takes rows too and alone reports progress (rows done of
 // `count`) and looks for a cancel after each of its rows. A cancel ends the
