@@ -20,6 +20,9 @@ bash scripts/install-deps.sh --packaging
 cmake -S . -B "$build_dir" -DCMAKE_BUILD_TYPE=Release -DSLAU_WERROR="${SLAU_WERROR:-OFF}"
 cmake --build "$build_dir" -j "$(nproc)" --target slau slau-solve slau-compressed-docs
 version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build_dir/CMakeCache.txt")
+# A new version in project() needs its entry in the package's change log.
+head -n 1 dist/debian/changelog | grep -q "^slau ($version) " ||
+  fail "dist/debian/changelog has no entry for version $version on top"
 
 prefix=$(mktemp -d)
 trap 'rm -rf "$prefix"' EXIT
