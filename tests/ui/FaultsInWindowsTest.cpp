@@ -1,0 +1,221 @@
+#include <QApplication>
+#include <QClipboard>
+#include <QDropEvent>
+#include <QFile>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QMimeData>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QUrl>
+#include <new>
+#include <stdexcept>
+
+#include "core/Fault.h"
+#include "tests/support/AllocationFault.h"
+#include "tests/support/MainWindowFixture.h"
+#include "tests/support/ModalAnswers.h"
+#include "ui/Unit3.h"
+
+namespace {
+
+// Larger than what Qt takes on the way to a key, an edit or a drop, smaller
+// than what the work on 10 000 cells or 20 000 characters takes.
+constexpr std::size_t kWorkBytes = 16 * 1024;
+
+struct Kind {
+  const char* name;
+  ScopedAllocationFault::Raise raise;
+  const char* shown;
+};
+
+const Kind kKinds[] = {
+    {"OutOfMemory", [] { throw std::bad_alloc(); }, "Out of memory."},
+    {"LengthError", [] { throw std::length_error("vector::_M_realloc_insert"); }, "Out of memory."},
+    {"OutOfRange", [] { throw std::out_of_range("vector::_M_range_check"); }, "Range check error."},
+    {"OtherException", [] { throw std::runtime_error("Resource temporarily unavailable"); },
+     "Resource temporarily unavailable."},
+    {"Fault", [] { RaiseFault(FaultText::kOverflow); }, "Floating point overflow."},
+};
+
+QTableView& Coefficients(MainWindow& window) { return window.driver.Grid("StringGrid1"); }
+
+void TypeLongText(MainWindow& window, const QString&) {
+  QTableView& grid = Coefficients(window);
+  const QModelIndex cell = grid.model()->index(0, 0);
+  grid.setCurrentIndex(cell);
+  grid.edit(cell);
+  auto* editor = grid.viewport()->findChild<QLineEdit*>();
+  QVERIFY(editor);
+  editor->setText(QString(20'000, '7'));
+  QTest::keyClick(editor, Qt::Key_Return);
+  QCoreApplication::processEvents();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+void PasteBlock(MainWindow& window, const QString&) {
+  QTableView& grid = Coefficients(window);
+  grid.setCurrentIndex(grid.model()->index(0, 0));
+  QTest::keyClick(&grid, Qt::Key_V, Qt::ControlModifier);
+}
+
+void DeleteAll(MainWindow& window, const QString&) {
+  QTableView& grid = Coefficients(window);
+  grid.selectAll();
+  QTest::keyClick(&grid, Qt::Key_Delete);
+}
+
+void CopyAll(MainWindow& window, const QString&) {
+  QTableView& grid = Coefficients(window);
+  grid.selectAll();
+  QTest::keyClick(&grid, Qt::Key_C, Qt::ControlModifier);
+}
+
+void DropFile(MainWindow& window, const QString& path) {
+  QMimeData mime;
+  mime.setUrls({QUrl::fromLocalFile(path)});
+  // Qt delivers a drop only after its drag has entered.
+  QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(&window.form, &enter);
+  QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(&window.form, &drop);
+}
+
+struct EntryPoint {
+  const char* name;
+  void (*act)(MainWindow&, const QString& dataFile);
+};
+
+const EntryPoint kEntryPoints[] = {
+    {"TypingACell", TypeLongText}, {"Pasting", PasteBlock},         {"Deleting", DeleteAll},
+    {"Copying", CopyAll},          {"DroppingADataFile", DropFile},
+};
+
+// What this work can change: the grids and the clipboard.
+struct Seen {
+  QList<QStringList> coefficients;
+  QList<QStringList> rightSides;
+  QString clipboard;
+  bool operator==(const Seen&) const = default;
+};
+
+Seen Look(MainWindow& window) {
+  return {window.driver.Texts("StringGrid1").cells, window.driver.Texts("StringGrid2").cells,
+          QApplication::clipboard()->text()};
+}
+
+QString BlockOf(const QString& cell, int size) {
+  QStringList rows;
+  for (int r = 0; r < size; ++r) rows << QStringList(size, cell).join('\t');
+  return rows.join('\n');
+}
+
+// A data file of order 100 with one right side, every number 0.25.
+QString WriteDataFile(const QTemporaryDir& folder) {
+  QFile file(folder.filePath("system.txt"));
+  if (!file.open(QIODevice::WriteOnly)) return {};
+  file.write("100  1\r\n");
+  const QByteArray row = QByteArray(" 0.25").repeated(101) + "\r\n";
+  for (int i = 0; i < 100; ++i) file.write(row);
+  return file.fileName();
+}
+
+// The results window over a 100 x 100 solution, every element 0.5.
+ProblemState HundredByHundredResult() {
+  ProblemState problem;
+  problem.Order = 100;
+  problem.RhsCount = 100;
+  problem.Shown.SetLength(100 * 100);
+  for (std::int64_t k = 0; k < problem.Shown.Length(); ++k) problem.Shown[k] = 0.5L;
+  return problem;
+}
+
+void CopyAllResults(TForm3& results) {
+  auto* grid = results.findChild<QTableView*>("StringGrid1");
+  grid->selectAll();
+  QTest::keyClick(grid, Qt::Key_C, Qt::ControlModifier);
+}
+
+// Reads the error box's text and closes it.
+ModalAnswers::Answer ReadBox(QString& text) {
+  return [&text](QWidget& modal) {
+    auto* box = qobject_cast<QMessageBox*>(&modal);
+    text = box ? box->text() : QString("(not a message box)");
+    static_cast<QDialog&>(modal).reject();
+  };
+}
+
+}  // namespace
+
+class FaultsInWindowsTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void aFaultInTheMainWindowsWorkEndsInTheErrorBoxAndChangesNothing_data() {
+    QTest::addColumn<int>("entry");
+    QTest::addColumn<int>("kind");
+    for (int entry = 0; entry < int{std::size(kEntryPoints)}; ++entry) {
+      for (int kind = 0; kind < int{std::size(kKinds)}; ++kind) {
+        QTest::addRow("%s, %s", kEntryPoints[entry].name, kKinds[kind].name) << entry << kind;
+      }
+    }
+  }
+
+  void aFaultInTheMainWindowsWorkEndsInTheErrorBoxAndChangesNothing() {
+    QFETCH(int, entry);
+    QFETCH(int, kind);
+    const QTemporaryDir folder;
+    const QString dataFile = WriteDataFile(folder);
+    QVERIFY(!dataFile.isEmpty());
+    MainWindow window;
+    window.driver.Perform({"Edit1=100", "Button5"});
+    QApplication::clipboard()->setText(BlockOf("0.5", 100));
+    const Seen before = Look(window);
+    {
+      const ScopedAllocationFault fault(kWorkBytes, kKinds[kind].raise);
+      kEntryPoints[entry].act(window, dataFile);
+      QVERIFY(fault.Raised());
+    }
+    QCOMPARE(window.dialogs.errors, std::vector<std::string>{kKinds[kind].shown});
+    QVERIFY(Look(window) == before);
+
+    // The window goes on: the same work, done again, does what it does.
+    kEntryPoints[entry].act(window, dataFile);
+    QCOMPARE(window.dialogs.errors.size(), std::size_t{1});
+    QVERIFY(!(Look(window) == before));
+  }
+
+  void aFaultInTheResultsGridsCopyEndsInTheErrorBox_data() {
+    QTest::addColumn<int>("kind");
+    for (int kind = 0; kind < int{std::size(kKinds)}; ++kind) {
+      QTest::addRow("%s", kKinds[kind].name) << kind;
+    }
+  }
+
+  void aFaultInTheResultsGridsCopyEndsInTheErrorBox() {
+    QFETCH(int, kind);
+    const ProblemState problem = HundredByHundredResult();
+    TForm3 results(problem, ".");
+    results.show();
+    QApplication::clipboard()->setText("kept");
+    ModalAnswers answers;
+    QString shown;
+    answers.Expect(ReadBox(shown));
+    {
+      const ScopedAllocationFault fault(kWorkBytes, kKinds[kind].raise);
+      CopyAllResults(results);
+      QVERIFY(fault.Raised());
+    }
+    QCOMPARE(answers.Unanswered(), 0);
+    QCOMPARE(shown, QString(kKinds[kind].shown));
+    QCOMPARE(QApplication::clipboard()->text(), QString("kept"));
+
+    CopyAllResults(results);
+    QCOMPARE(answers.Unexpected(), 0);
+    QCOMPARE(QApplication::clipboard()->text().count("0.5"), 100 * 100);
+  }
+};
+
+QTEST_MAIN(FaultsInWindowsTest)
+#include "FaultsInWindowsTest.moc"
