@@ -1,6 +1,7 @@
 #include "text/FileBytes.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -8,9 +9,12 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <new>
+#include <stdexcept>
 #include <utility>
 
 #include "core/Fault.h"
+#include "core/MachineMemory.h"
 
 namespace {
 
@@ -22,25 +26,69 @@ std::string FullPath(const std::string& path) {
 
 // A file is read in pieces of at most this size, with a look for a cancel
 // after each.
-constexpr std::size_t kReadPiece = 16 << 20;
+constexpr std::size_t kReadPiece = 1 << 20;
+// A source that is no regular file is waited on for at most this long at a
+// time, so that a cancel ends the read within 0.2 s however silent it is.
+constexpr int kWaitMilliseconds = 100;
+// What a byte read costs until its lines are split: the buffer, the line
+// texts split from it and their share of the lines' bookkeeping.
+constexpr std::uint64_t kBytesPerByteRead = 3;
+constexpr std::size_t kFirstStreamBuffer = 64 << 10;
 
-// Reads everything from `fd` into `bytes`, which may already hold room for
-// the expected size. False with errno set on a read error.
-bool ReadAll(int fd, std::string& bytes, Progress& progress) {
+// Sizes `bytes` to `size`, first asking whether the machine can hold it and
+// what reading it will cost, so that an endless source ends with "Out of
+// memory" instead of the machine's memory.
+void SizeBuffer(std::string& bytes, std::size_t size) {
+  if (!MachineCanHold(size, kBytesPerByteRead)) RaiseFault(FaultText::kOutOfMemory);
+  try {
+    bytes.resize(size);
+  } catch (const std::bad_alloc&) {
+    RaiseFault(FaultText::kOutOfMemory);
+  } catch (const std::length_error&) {
+    RaiseFault(FaultText::kOutOfMemory);
+  }
+}
+
+// Reads a regular file up to `size`, the size it had when opened: bytes
+// appended meanwhile are not read, and a file cut short ends sooner. False
+// with errno set on a read error.
+bool ReadRegularFile(int fd, std::size_t size, std::string& bytes, Progress& progress) {
+  SizeBuffer(bytes, size);
   std::size_t used = 0;
-  const auto expected = static_cast<std::int64_t>(bytes.size());
-  for (;;) {
-    if (used == bytes.size()) bytes.resize(std::max<std::size_t>(2 * bytes.size(), 4096));
-    const std::size_t piece = std::min(bytes.size() - used, kReadPiece);
-    const ssize_t got = ::read(fd, bytes.data() + used, piece);
+  while (used < size) {
+    const ssize_t got = ::read(fd, bytes.data() + used, std::min(size - used, kReadPiece));
     if (got < 0 && errno == EINTR) continue;
     if (got < 0) return false;
     if (got == 0) break;
     used += static_cast<std::size_t>(got);
-    progress.Advance(static_cast<std::int64_t>(used), expected);
+    progress.Advance(static_cast<std::int64_t>(used), static_cast<std::int64_t>(size));
     progress.StopIfCancelled();
   }
   bytes.resize(used);
+  return true;
+}
+
+// Reads a FIFO, pipe, socket or device to its end, waiting for data in
+// short waits with a look for a cancel after each. The buffer doubles, each
+// time after asking the machine. False with errno set on a read error.
+bool ReadStream(int fd, std::string& bytes, Progress& progress) {
+  std::size_t used = 0;
+  for (;;) {
+    progress.StopIfCancelled();
+    pollfd waiting{fd, POLLIN, 0};
+    const int ready = ::poll(&waiting, 1, kWaitMilliseconds);
+    if (ready < 0 && errno != EINTR) return false;
+    if (ready <= 0) continue;
+    if (used == bytes.size()) SizeBuffer(bytes, std::max(2 * bytes.size(), kFirstStreamBuffer));
+    const ssize_t got = ::read(fd, bytes.data() + used, std::min(bytes.size() - used, kReadPiece));
+    if (got < 0 && (errno == EINTR || errno == EAGAIN)) continue;
+    if (got < 0) return false;
+    if (got == 0) break;
+    used += static_cast<std::size_t>(got);
+    progress.Advance(static_cast<std::int64_t>(used), 0);  // of a total nobody knows
+  }
+  bytes.resize(used);
+  bytes.shrink_to_fit();
   return true;
 }
 
@@ -61,16 +109,19 @@ bool FileDescriptor::Close() {
 }
 
 std::string ReadFileBytes(const std::string& path, Progress& progress) {
-  FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+  // Without O_NONBLOCK, opening a FIFO would wait for a writer for ever.
+  FileDescriptor file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
   if (file.Get() < 0) RaiseFileFault("open", path, errno);
   struct stat status {};
   if (::fstat(file.Get(), &status) != 0) RaiseFileFault("open", path, errno);
   if (S_ISDIR(status.st_mode)) RaiseFileFault("open", path, EISDIR);
 
-  // One byte more than the size, so that reading a regular file to its end
-  // needs no second allocation.
-  std::string bytes(static_cast<std::size_t>(std::max<off_t>(status.st_size, 0)) + 1, '\0');
-  if (!ReadAll(file.Get(), bytes, progress)) RaiseFileFault("open", path, errno);
+  std::string bytes;
+  const bool read =
+      S_ISREG(status.st_mode)
+          ? ReadRegularFile(file.Get(), static_cast<std::size_t>(status.st_size), bytes, progress)
+          : ReadStream(file.Get(), bytes, progress);
+  if (!read) RaiseFileFault("open", path, errno);
   file.Close();
   return bytes;
 }

@@ -9,7 +9,9 @@ std::optional<BatchOptions> ParseBatchOptions(std::span<const char* const> argum
     const std::string_view argument = arguments[i];
     if (!argument.starts_with("--")) {
       if (haveFile) return std::nullopt;
-      options.file = argument;
+      // "-" is the standard input, read as any other source that is no
+      // regular file.
+      options.file = argument == "-" ? "/dev/stdin" : argument;
       haveFile = true;
     } else if (argument == "--check") {
       options.check = true;

@@ -10,7 +10,7 @@ struct BatchOptions {
   bool check = false;                     // also print the residual A*X - B
   bool hex = false;                       // print values as C's %La of the exact long double
   bool data = false;                      // print the data text instead of solving
-  std::string file;
+  std::string file;                       // "/dev/stdin" for "-"
 };
 
 inline constexpr const char* kBatchUsage =
@@ -18,5 +18,5 @@ inline constexpr const char* kBatchUsage =
 
 // The options from the arguments after the program's name, in any order, or
 // nothing when they are not the usage line's. A file whose name starts with
-// "--" is given as "./--name".
+// "--" is given as "./--name"; "-" is the standard input.
 std::optional<BatchOptions> ParseBatchOptions(std::span<const char* const> arguments);

@@ -4,9 +4,11 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -14,6 +16,7 @@
 #include <iterator>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "tests/support/CaseName.h"
@@ -71,7 +74,9 @@ class SlauSolveTest : public ::testing::Test {
 
   std::string PathOf(const std::string& name) const { return (folder_ / name).string(); }
 
-  Outcome Run(const std::vector<std::string>& arguments, std::string program = SLAU_SOLVE_PATH) {
+  // The program's standard input is `input`.
+  Outcome Run(const std::vector<std::string>& arguments, std::string program = SLAU_SOLVE_PATH,
+              const std::string& input = "/dev/null") {
     std::vector<char*> argv;
     argv.push_back(program.data());
     std::vector<std::string> copies = arguments;
@@ -81,6 +86,7 @@ class SlauSolveTest : public ::testing::Test {
     const std::string outPath = PathOf("stdout"), errPath = PathOf("stderr");
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 0, input.c_str(), O_RDONLY, 0);
     posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
                                      0600);
     posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
@@ -234,6 +240,25 @@ INSTANTIATE_TEST_SUITE_P(
                 "Invalid floating point operation.\n"},
         Refusal{"Overflow", {}, "1 1\r\n 1 1e5000\r\n", 2, "Floating point overflow.\n"}),
     CaseName());
+
+// A pipe, as in `make-system | slau-solve -`, is a FIFO to the program.
+TEST_F(SlauSolveTest, DashReadsTheStandardInputFromAFileOrAPipe) {
+  const std::string system = "2 1\r\n 1 2 5\r\n 3 4 11\r\n";
+  EXPECT_EQ(Run({"-"}, SLAU_SOLVE_PATH, File("a.txt", system)).out, "1\n2\n");
+
+  const std::string fifo = PathOf("fifo");
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  std::thread writer([&] {
+    std::ofstream out(fifo, std::ios::binary);  // waits for the program to open it
+    out << system.substr(0, 7) << std::flush;
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));  // longer than a wait for data
+    out << system.substr(7);
+  });
+  const Outcome outcome = Run({"-"}, SLAU_SOLVE_PATH, fifo);
+  writer.join();
+  EXPECT_EQ(outcome.status, 0) << outcome.err;
+  EXPECT_EQ(outcome.out, "1\n2\n");
+}
 
 TEST_F(SlauSolveTest, FileThatCannotBeOpenedIsAFaultNamingItsPath) {
   const std::string path = PathOf("missing.txt");
