@@ -47,6 +47,7 @@ int main(int argc, char* argv[]) {
   TForm3 form3(problem);
   QtDialogs dialogs(form3);
   TForm1 form1(problem, dialogs);
+  form3.SetRefineCommand([&form1] { form1.RefineSolution(); });
   form1.show();
   // Read once the event loop runs, so that an error box has the window
   // behind it.

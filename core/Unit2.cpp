@@ -51,4 +51,5 @@ void FreeArrays(ProblemState& state) {
   state.Augmented.SetLength(0);
   state.Shown.SetLength(0);
   state.Solution.SetLength(0);
+  state.Solved.Forget();
 }

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "core/SolvedSystem.h"
 #include "core/axtype.h"
 
 // The problem state shared by both windows: the sizes of the system and its
@@ -16,6 +17,10 @@ struct ProblemState {
   axtype Augmented;
   axtype Solution;
   axtype Shown;
+  // What the last solve kept and tells about its answer.
+  SolvedSystem Solved;
+  // Whether Shown holds the residual of the check rather than the solution.
+  bool ShownResidual = false;
 };
 
 // Sets the lengths from the current n and m, in this order: Augmented to
@@ -25,5 +30,5 @@ struct ProblemState {
 // the machine can give for all three, raises "Out of memory".
 void AllocArrays(ProblemState& state);
 
-// Releases the three matrices.
+// Releases the three matrices and what the last solve kept.
 void FreeArrays(ProblemState& state);

@@ -282,6 +282,10 @@ void TForm1::dropEvent(QDropEvent* event) {
   OpenDataFile(QFile::encodeName(*path).toStdString());
 }
 
+void TForm1::RefineSolution() {
+  Run([this] { commands_.RefineSolution(); });
+}
+
 void TForm1::OpenDataFile(const std::string& fileName) {
   Run([this, &fileName] { commands_.ReadDataFile(fileName); });
 }

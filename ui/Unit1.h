@@ -45,6 +45,9 @@ class TForm1 : public QWidget {
   // Reads a data file as «Прочесть из файла» does after its dialog: a file
   // dropped on the window or named on the command line.
   void OpenDataFile(const std::string& fileName);
+  // "Уточнить" of the results window: the refine command, as a button of
+  // this window runs its handler.
+  void RefineSolution();
 
  protected:
   void dragEnterEvent(QDragEnterEvent* event) override;

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QFontMetrics>
 #include <QHeaderView>
+#include <QLabel>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
@@ -14,12 +15,18 @@
 #include "ui/FormGeometry.h"
 #include "ui/GridView.h"
 #include "ui/TextFormWidth.h"
+#include "ui/commands/ResultsStatus.h"
 #include "ui/commands/TopLevelHandler.h"
 
 namespace {
-const QSize kOuterSize(254, 317);
+// The status line takes up to three lines of text under the grid; the
+// buttons move down by its height.
+const QSize kOuterSize(254, 363);
 const QRect kGridPlace(8, 8, 236, 249);
-const QRect kOkPlace(163, 264, 81, 25);
+const QRect kStatusPlace(8, 262, 236, 42);
+const QRect kRefinePlace(8, 310, 81, 25);
+const QRect kOkPlace(163, 310, 81, 25);
+const QString kWarningStyle = QStringLiteral("color: #c00000;");
 // What a title bar holds beside its caption: the window's icon and its
 // buttons, on the desktops the program runs on.
 constexpr int kTitleBarRoom = 140;
@@ -44,26 +51,39 @@ int WidestFormWidth(const QFontMetricsF& metrics, const std::vector<std::string>
 
 TForm3::TForm3(const ProblemState& problem, const QString& decimalSeparator, QWidget* parent)
     : QDialog(parent),
+      problem_(problem),
+      separator_(decimalSeparator.toStdString()),
       results_(problem),
       model_(results_, decimalSeparator),
       StringGrid1(new GridView(
           &model_,
           [this](const std::function<void()>& command) { return RunCommand(boxes_, command); },
           this)),
-      BitBtn1(new QPushButton(style()->standardIcon(QStyle::SP_DialogOkButton), "OK", this)) {
+      BitBtn1(new QPushButton(style()->standardIcon(QStyle::SP_DialogOkButton), "OK", this)),
+      Label1(new QLabel(this)),
+      Button1(new QPushButton(QStringLiteral("Уточнить"), this)) {
   setObjectName("Form3");
   setFont(FormFont());
   StringGrid1->setObjectName("StringGrid1");
   BitBtn1->setObjectName("BitBtn1");
   BitBtn1->setDefault(true);
   connect(BitBtn1, &QPushButton::clicked, this, &QDialog::accept);
+  Label1->setObjectName("Label1");
+  Label1->setWordWrap(true);
+  Label1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  Button1->setObjectName("Button1");
+  Button1->setAutoDefault(false);
+  connect(Button1, &QPushButton::clicked, this, &TForm3::Button1Click);
 
   const double scale = DesignScale(*this);
   auto* layout = new AnchorLayout(ClientSizeOfOuter(kOuterSize), scale, this);
   layout->AddWidget(StringGrid1, kGridPlace,
                     Qt::LeftEdge | Qt::TopEdge | Qt::RightEdge | Qt::BottomEdge);
+  layout->AddWidget(Label1, kStatusPlace, Qt::LeftEdge | Qt::RightEdge | Qt::BottomEdge);
+  layout->AddWidget(Button1, kRefinePlace, Qt::LeftEdge | Qt::BottomEdge);
   layout->AddWidget(BitBtn1, kOkPlace, Qt::RightEdge | Qt::BottomEdge);
-  setTabOrder(BitBtn1, StringGrid1);
+  setTabOrder(BitBtn1, Button1);
+  setTabOrder(Button1, StringGrid1);
   resize(layout->sizeHint());
 }
 
@@ -81,8 +101,25 @@ void TForm3::showEvent(QShowEvent* event) {
 void TForm3::FormActivate() {
   results_.FormActivate();
   model_.Refresh();
+  ShowStatus();
   FitColumns();
   FitWidth();
+}
+
+void TForm3::Button1Click() {
+  if (refine_) refine_();
+  FormActivate();
+}
+
+// "Уточнить" only beside a solution that a kept system can still improve.
+void TForm3::ShowStatus() {
+  const ResultsStatus status = StatusOf(problem_, separator_);
+  Label1->setText(QString::fromStdString(status.text));
+  Label1->setStyleSheet(status.warning ? kWarningStyle : QString());
+  const std::optional<SolveDiagnostics>& diagnostics = problem_.Solved.Diagnostics();
+  Button1->setVisible(!problem_.ShownResidual && diagnostics.has_value());
+  Button1->setEnabled(problem_.Solved.CanRefine() && diagnostics &&
+                      diagnostics->refinement.end != RefinementEnd::kConverged);
 }
 
 void TForm3::FitColumns() {

@@ -3,6 +3,7 @@
 #include <QDialog>
 #include <QLocale>
 #include <QString>
+#include <functional>
 
 #include "core/Unit2.h"
 #include "ui/QtDialogs.h"
@@ -10,6 +11,7 @@
 #include "ui/commands/ResultsTable.h"
 
 class GridView;
+class QLabel;
 class QPushButton;
 
 // The results window Form3: a read-only grid of the matrix Shown and an OK
@@ -19,6 +21,11 @@ class QPushButton;
 // never narrower than the design's 40 pixels, so a number always shows
 // whole with its exponent; the window widens to show the columns and its
 // caption, up to the screen's width, and the grid scrolls beyond.
+//
+// Under the grid the status line Label1 tells how far the solution can be
+// trusted (in red when it may be inaccurate), or the residual's largest
+// magnitudes after a check; "Уточнить" (Button1) refines the solution in
+// place while the window shows it.
 class TForm3 : public QDialog {
   Q_OBJECT
 
@@ -30,18 +37,28 @@ class TForm3 : public QDialog {
   // Shows the window modally with this caption; returns when it closes.
   void ShowModal(const QString& caption);
 
+  // What "Уточнить" runs: the refine command under the top-level handler.
+  void SetRefineCommand(std::function<void()> refine) { refine_ = std::move(refine); }
+
  protected:
   void showEvent(QShowEvent* event) override;
 
  private:
   void FormActivate();
+  void Button1Click();
+  void ShowStatus();
   void FitColumns();
   void FitWidth();
 
+  const ProblemState& problem_;
+  std::string separator_;
+  std::function<void()> refine_;
   ResultsTable results_;
   ResultsModel model_;
   // The error box of a fault in the grid's copy, as the main window shows it.
   QtDialogs boxes_{*this};
   GridView* StringGrid1;
   QPushButton* BitBtn1;
+  QLabel* Label1;
+  QPushButton* Button1;
 };

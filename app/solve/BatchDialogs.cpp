@@ -1,5 +1,7 @@
 #include "app/solve/BatchDialogs.h"
 
+#include <utility>
+
 #include "app/solve/BatchOutput.h"
 
 BatchDialogs::BatchDialogs(const ProblemState& problem, bool hex, std::FILE* out, std::FILE* err)
@@ -21,6 +23,7 @@ std::optional<std::string> BatchDialogs::AskOpenFileName(const FileDialogOptions
 }
 
 void BatchDialogs::ShowResults(const std::string&) {
+  if (refine_ && !problem_.ShownResidual) std::exchange(refine_, nullptr)();
   if (showedResults_) std::fputs("\n", out_);
   WriteMatrix(out_, problem_.Shown, problem_.Order, problem_.RhsCount, hex_);
   showedResults_ = true;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdio>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -14,6 +15,10 @@
 class BatchDialogs : public CommandToolkit {
  public:
   BatchDialogs(const ProblemState& problem, bool hex, std::FILE* out, std::FILE* err);
+
+  // Runs `refine` before the solution is first shown, as a user pressing
+  // "Уточнить" in the window would before reading it.
+  void RefineBeforeShowing(std::function<void()> refine) { refine_ = std::move(refine); }
 
   // True once a message box was shown: the command it came from has ended.
   bool ShowedMessage() const { return showedMessage_; }
@@ -32,4 +37,5 @@ class BatchDialogs : public CommandToolkit {
   std::FILE* err_;
   bool showedMessage_ = false;
   bool showedResults_ = false;
+  std::function<void()> refine_;
 };

@@ -19,6 +19,10 @@ std::optional<BatchOptions> ParseBatchOptions(std::span<const char* const> argum
       options.hex = true;
     } else if (argument == "--data") {
       options.data = true;
+    } else if (argument == "--refine") {
+      options.refine = true;
+    } else if (argument == "--info") {
+      options.info = true;
     } else if (argument == "--digits" && i + 1 < arguments.size()) {
       options.digitsText = arguments[++i];
     } else {

@@ -10,11 +10,13 @@ struct BatchOptions {
   bool check = false;                     // also print the residual A*X - B
   bool hex = false;                       // print values as C's %La of the exact long double
   bool data = false;                      // print the data text instead of solving
+  bool refine = false;                    // print the refined X instead of the solver's
+  bool info = false;                      // append how far X can be trusted
   std::string file;                       // "/dev/stdin" for "-"
 };
 
 inline constexpr const char* kBatchUsage =
-    "usage: slau-solve [--digits TEXT] [--check] [--hex] [--data] FILE\n";
+    "usage: slau-solve [--digits TEXT] [--check] [--hex] [--data] [--refine] [--info] FILE\n";
 
 // The options from the arguments after the program's name, in any order, or
 // nothing when they are not the usage line's. A file whose name starts with

@@ -14,6 +14,7 @@
 #include "app/solve/BatchHelp.h"
 #include "app/solve/BatchOptions.h"
 #include "app/solve/BatchOutput.h"
+#include "app/solve/SolveInfo.h"
 #include "ui/commands/MainWindowCommands.h"
 #include "ui/commands/TopLevelHandler.h"
 
@@ -31,7 +32,8 @@ int Run(BatchDialogs& dialogs, const std::function<void()>& command) {
 }
 
 // Everything runs under the top-level handler, as in the window: start-up,
-// the digits field, the read, then the solve (and check) or the data text.
+// the digits field, the read, then the solve (refined, and checked) or the
+// data text; what --info appends comes after all of it.
 int RunBatch(const BatchOptions& options) {
   ProblemState problem;
   BatchDialogs dialogs(problem, options.hex, stdout, stderr);
@@ -47,9 +49,14 @@ int RunBatch(const BatchOptions& options) {
       if (commands.PrepareDataText()) WriteDataText(stdout, commands.Window().Memo1);
     });
   }
-  return Run(dialogs, [&] {
+  if (options.refine) dialogs.RefineBeforeShowing([&] { commands.RefineSolution(); });
+  const int solved = Run(dialogs, [&] {
     if (commands.Solve() && options.check) commands.CheckSolution();
   });
+  if (options.info && problem.Solved.Diagnostics()) {
+    WriteSolveInfo(stdout, *problem.Solved.Diagnostics());
+  }
+  return solved;
 }
 
 }  // namespace

@@ -14,6 +14,8 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
+#include <numeric>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -335,6 +337,86 @@ TEST_F(SlauSolveTest, OptionsMayFollowTheFile) {
   const Outcome outcome = Run({File("a.txt", "1 1\r\n 4 2\r\n"), "--hex"});
   EXPECT_EQ(outcome.status, 0) << outcome.err;
   EXPECT_EQ(std::strtold(outcome.out.c_str(), nullptr), 0.5L);
+}
+
+}  // namespace
+
+namespace {
+
+// Hilbert's matrix of order n scaled to integers, with right sides that make
+// x(i, j) = j.
+std::string HilbertFile(std::int64_t n, std::int64_t m) {
+  std::int64_t scale = 1;
+  for (std::int64_t d = 2; d < 2 * n; ++d) scale = std::lcm(scale, d);
+  std::ostringstream text;
+  text << n << ' ' << m << "\r\n";
+  for (std::int64_t i = 0; i < n; ++i) {
+    std::int64_t sum = 0;
+    for (std::int64_t j = 0; j < n; ++j) {
+      text << ' ' << scale / (i + j + 1);
+      sum += scale / (i + j + 1);
+    }
+    for (std::int64_t j = 1; j <= m; ++j) text << ' ' << sum * j;
+    text << "\r\n";
+  }
+  return text.str();
+}
+
+// The lines --info appends, by key, after the empty line that starts them.
+std::map<std::string, std::string> InfoLines(const std::string& out) {
+  std::map<std::string, std::string> lines;
+  std::istringstream in(out.substr(out.rfind("\n\ncondition: ") + 2));
+  for (std::string line; std::getline(in, line);) {
+    const std::size_t colon = line.find(": ");
+    lines[line.substr(0, colon)] = line.substr(colon + 2);
+  }
+  return lines;
+}
+
+TEST_F(SlauSolveTest, InfoAppendsTheDiagnosticsAfterEverythingElse) {
+  const std::string file = File("a.txt", "2 1\r\n 1 2 5\r\n 3 4 11\r\n");
+  const Outcome plain = Run({"--check", file});
+  const Outcome info = Run({"--check", "--info", file});
+  EXPECT_EQ(info.status, 0) << info.err;
+  ASSERT_TRUE(info.out.starts_with(plain.out + "\ncondition: ")) << info.out;
+  const auto lines = InfoLines(info.out);
+  EXPECT_EQ(lines.size(), 6u) << info.out;
+  EXPECT_EQ(lines.at("condition"), "2.10e+01");  // ||A|| = 7, ||A^-1|| = 3
+  EXPECT_EQ(lines.at("determinant"), "-2.00000000000000000e+00");
+  EXPECT_EQ(lines.at("backward error"), "0.0e+00");
+  EXPECT_LE(std::strtold(lines.at("error bound").c_str(), nullptr), 1e-19L);
+  EXPECT_EQ(lines.at("correct digits"), "19");
+  EXPECT_EQ(lines.at("refinement"), "not run");
+}
+
+TEST_F(SlauSolveTest, InfoGivesOneValuePerColumnAndInfinityWhenSingular) {
+  const Outcome twoColumns = Run({"--info", File("a.txt", HilbertFile(10, 2))});
+  EXPECT_EQ(twoColumns.status, 0) << twoColumns.err;
+  const auto lines = InfoLines(twoColumns.out);
+  EXPECT_EQ(NumberLines(lines.at("backward error")).at(0).size(), 2u);
+  EXPECT_EQ(NumberLines(lines.at("correct digits")).at(0).size(), 2u);
+  EXPECT_EQ(lines.at("condition").substr(4), "e+13") << "kappa(H10) = 3.5e13";
+
+  const auto singular = InfoLines(Run({"--info", File("b.txt", HilbertFile(16, 1))}).out);
+  EXPECT_EQ(singular.at("condition"), "inf");
+  EXPECT_EQ(singular.at("error bound"), "inf");
+  EXPECT_EQ(singular.at("correct digits"), "0");
+}
+
+TEST_F(SlauSolveTest, RefinePrintsTheRefinedSolution) {
+  const std::string file = File("a.txt", HilbertFile(12, 2));
+  const Outcome unrefined = Run({file});
+  std::string exact;
+  for (int i = 0; i < 12; ++i) exact += "1 2\n";
+  EXPECT_NE(unrefined.out, exact);
+  const Outcome refined = Run({"--refine", "--info", file});
+  EXPECT_EQ(refined.status, 0) << refined.err;
+  EXPECT_TRUE(refined.out.starts_with(exact + "\ncondition: ")) << refined.out;
+  const std::string outcome = InfoLines(refined.out).at("refinement");
+  ASSERT_TRUE(outcome.starts_with("converged ")) << outcome;
+  const int steps = std::stoi(outcome.substr(10));
+  EXPECT_GE(steps, 1);
+  EXPECT_LE(steps, 20);
 }
 
 }  // namespace

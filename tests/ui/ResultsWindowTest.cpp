@@ -1,6 +1,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QHeaderView>
+#include <QLabel>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
@@ -10,6 +11,7 @@
 #include <QTest>
 #include <cstdlib>
 
+#include "core/SolveSystem.h"
 #include "tests/support/ModalAnswers.h"
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/WindowDriver.h"
@@ -53,6 +55,17 @@ int WidthTheTextNeeds(const QTableView& grid, const QModelIndex& index) {
   option.font = grid.font();
   option.fontMetrics = grid.fontMetrics();
   return grid.itemDelegateForIndex(index)->sizeHint(option, index).width();
+}
+
+// [[1, 1], [1, 1 + d]] x = [2, 2 + d]: x = (1, 1), kappa = (2 + d)^2 / d.
+void SolveNearlySingular(ProblemState& problem, Extended d) {
+  problem.Order = 2;
+  problem.RhsCount = 1;
+  AllocArrays(problem);
+  const Extended entries[] = {1, 1, 2, 1, 1 + d, 2 + d};
+  std::copy(std::begin(entries), std::end(entries), problem.Augmented.Data());
+  problem.Solved.Solve(problem.Augmented, problem.Solution, 2, 1, NoProgress());
+  std::copy_n(problem.Solution.Data(), 2, problem.Shown.Data());
 }
 
 }  // namespace
@@ -220,6 +233,65 @@ class ResultsWindowTest : public QObject {
     QTest::keyClicks(&grid, "7");
     QTest::keyClick(&grid, Qt::Key_Delete);
     QCOMPARE(WindowDriver(form).Texts("StringGrid1").cells, shown);
+  }
+
+  void theStatusLineTellsTheConditionAndTurnsRedWhenItIsPoor_data() {
+    QTest::addColumn<double>("d");
+    QTest::addColumn<QString>("start");
+    QTest::addColumn<bool>("red");
+    QTest::newRow("well conditioned")
+        << 0.5 << "Число обусловленности ≈ 13; верных знаков" << false;
+    QTest::newRow("ill conditioned")
+        << 0x1p-56 << "Число обусловленности ≈ 2,9·10¹⁷; решение может быть неточным" << true;
+  }
+  void theStatusLineTellsTheConditionAndTurnsRedWhenItIsPoor() {
+    QFETCH(double, d);
+    QFETCH(QString, start);
+    QFETCH(bool, red);
+    ProblemState problem;
+    SolveNearlySingular(problem, d);
+    TForm3 form(problem, ",");
+    form.show();
+    const QLabel& status = *form.findChild<QLabel*>("Label1");
+    QVERIFY2(status.text().startsWith(start), qPrintable(status.text()));
+    QCOMPARE(status.styleSheet().contains("color"), red);
+    QVERIFY(status.geometry().top() >=
+            form.findChild<QWidget*>("StringGrid1")->geometry().bottom());
+  }
+
+  void refineRunsItsCommandAndShowsTheRefinedSolution() {
+    ProblemState problem;
+    SolveNearlySingular(problem, 0x1p-50);
+    TForm3 form(problem, ",");
+    int runs = 0;
+    form.SetRefineCommand([&] {
+      ++runs;
+      problem.Solved.Refine(problem.Solution, NoProgress());
+      std::copy_n(problem.Solution.Data(), 2, problem.Shown.Data());
+    });
+    form.show();
+    auto& refine = *form.findChild<QPushButton*>("Button1");
+    QCOMPARE(refine.text(), QString("Уточнить"));
+    QVERIFY(refine.isVisible() && refine.isEnabled());
+    refine.click();
+    QCOMPARE(runs, 1);
+    QCOMPARE(WindowDriver(form).Texts("StringGrid1").cells, (QList<QStringList>{{"1"}, {"1"}}));
+    QVERIFY(form.findChild<QLabel*>("Label1")->text().endsWith(
+        "после уточнения решение верно до последнего знака расширенной точности"));
+    QVERIFY2(!refine.isEnabled(), "nothing is left to refine");
+  }
+
+  void afterTheCheckTheStatusSpeaksOfTheResidualAndRefineIsHidden() {
+    ProblemState problem;
+    SolveNearlySingular(problem, 0.5);
+    problem.Shown[0] = 0;
+    problem.Shown[1] = -3e-20L;
+    problem.ShownResidual = true;
+    TForm3 form(problem, ",");
+    form.show();
+    QCOMPARE(form.findChild<QLabel*>("Label1")->text(),
+             QString("Наибольшая невязка по столбцам: 3,0·10⁻²⁰"));
+    QVERIFY(!form.findChild<QPushButton*>("Button1")->isVisible());
   }
 };
 

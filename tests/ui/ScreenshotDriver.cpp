@@ -1,6 +1,7 @@
 // Takes the README's pictures of slau's windows: builds the program's windows
 // as app/main.cpp does, autofills the system, solves it, and saves the main
-// window and the results window, with the solution and with the residuals, as PNG files. With
+// window and the results window, with the solution and with the residuals,
+// then an ill-conditioned system's results before and after "Уточнить", as PNG files. With
 // --every-window it also saves the check, the boxes, the file dialogs, the progress of a long solve
 // and the help, to look at each of them. It needs a display; scripts/screenshots.sh runs it under
 // Xvfb.
@@ -10,13 +11,17 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QProgressDialog>
 #include <QTest>
+#include <QTextStream>
 #include <QTimer>
+#include <cstdint>
 #include <cstdio>
+#include <numeric>
 
 #include "core/Unit2.h"
 #include "tests/support/ModalAnswers.h"
@@ -42,6 +47,42 @@ class Pictures {
     answers_.Expect(Press(QMessageBox::Yes));
     answers_.Expect(SaveThen("residual-window.png", Accept));
     driver_.Click("Button1");
+    TakeIllConditioned();
+  }
+
+  // Hilbert's matrix of order 12 scaled to integers, x = 1: the status line
+  // warns, and "Уточнить" makes every digit right.
+  void TakeIllConditioned() {
+    const QString path = QDir(QDir::tempPath()).filePath("slau-hilbert-12.txt");
+    WriteHilbertSystem(path, 12);
+    form_.OpenDataFile(QFile::encodeName(path).toStdString());
+    answers_.Expect([this](QWidget& modal) {
+      Save(modal, "results-ill-conditioned.png");
+      modal.findChild<QAbstractButton*>("Button1")->click();
+      Save(modal, "results-refined.png");
+      Accept(modal);
+    });
+    answers_.Expect(Press(QMessageBox::No));
+    driver_.Click("Button1");
+    QFile::remove(path);
+  }
+
+  static void WriteHilbertSystem(const QString& path, int n) {
+    // lcm(1 .. 2n - 1) makes every entry an integer.
+    std::int64_t scale = 1;
+    for (std::int64_t d = 2; d < 2 * n; ++d) scale = std::lcm(scale, d);
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) return;
+    QTextStream out(&file);
+    out << n << " 1\r\n";
+    for (int i = 0; i < n; ++i) {
+      std::int64_t sum = 0;
+      for (int j = 0; j < n; ++j) {
+        out << ' ' << scale / (i + j + 1);
+        sum += scale / (i + j + 1);
+      }
+      out << ' ' << sum << "\r\n";
+    }
   }
 
   void TakeEveryOther() {
@@ -123,6 +164,7 @@ int main(int argc, char* argv[]) {
   TForm3 form3(problem);
   QtDialogs dialogs(form3);
   TForm1 form1(problem, dialogs);
+  form3.SetRefineCommand([&form1] { form1.RefineSolution(); });
   form1.show();
 
   Pictures pictures(QDir(arguments.at(1)), form1);

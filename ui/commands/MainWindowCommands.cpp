@@ -8,7 +8,6 @@
 #include "core/Fault.h"
 #include "core/MachineMemory.h"
 #include "core/MulMatrix.h"
-#include "core/SolveSystem.h"
 #include "core/ZeroTest.h"
 #include "text/DataFile.h"
 #include "text/GridConversion.h"
@@ -36,6 +35,7 @@ constexpr std::uint32_t kNavy = 0x000080;
 constexpr const char* kConvertingStep = "Подготовка данных...";
 constexpr const char* kSolvingStep = "Решение системы...";
 constexpr const char* kCheckingStep = "Проверка решения...";
+constexpr const char* kRefiningStep = "Уточнение решения...";
 constexpr const char* kWritingStep = "Запись файла...";
 constexpr const char* kReadingStep = "Чтение файла...";
 
@@ -113,15 +113,30 @@ bool MainWindowCommands::Solve() {
   bool zeroMatrix = false;
   toolkit_.RunLong(kSolvingStep, [&](Progress& progress) {
     zeroMatrix = LooksLikeZeroMatrix(problem_.Augmented, n, m);
-    if (!zeroMatrix) SolveSystem(problem_.Augmented, problem_.Solution, n, m, progress);
+    if (!zeroMatrix) problem_.Solved.Solve(problem_.Augmented, problem_.Solution, n, m, progress);
   });
   if (zeroMatrix) {
+    problem_.Solved.Forget();
     toolkit_.ShowMessage(kZeroMatrixMessage);
     return false;
   }
-  std::copy_n(problem_.Solution.Data(), std::int64_t{n} * m, problem_.Shown.Data());
+  SolutionIntoShown();
   toolkit_.ShowResults(kSolutionCaption);
   return true;
+}
+
+void MainWindowCommands::RefineSolution() {
+  if (!problem_.Solved.CanRefine()) return;
+  toolkit_.RunLong(kRefiningStep, [&](Progress& progress) {
+    problem_.Solved.Refine(problem_.Solution, progress);
+  });
+  SolutionIntoShown();
+}
+
+void MainWindowCommands::SolutionIntoShown() {
+  std::copy_n(problem_.Solution.Data(), std::int64_t{problem_.Order} * problem_.RhsCount,
+              problem_.Shown.Data());
+  problem_.ShownResidual = false;
 }
 
 void MainWindowCommands::CheckSolution() {
@@ -133,6 +148,7 @@ void MainWindowCommands::CheckSolution() {
     MulMatrix(problem_.Augmented, problem_.Solution, problem_.Shown, n, n, m);
     SubtractRightSides(problem_.Augmented, problem_.Shown, n, m);
   });
+  problem_.ShownResidual = true;
   toolkit_.ShowResults(kResidualCaption);
 }
 

@@ -68,13 +68,21 @@ class MainWindowCommands {
   // " Данные не подготовлены. Не могу работать..."; otherwise PrepareDataText
   // (ending on its message), then the zero test (LooksLikeZeroMatrix) with
   // its message "Кажется, матрица Нулевая. ..." when the matrix is all but
-  // zero, then SolveSystem on Augmented into Solution, Solution copied into
-  // Shown and the results window shown with "   Результат решения ". True
+  // zero, then SolveSystem on Augmented into Solution (through
+  // ProblemState::Solved, which keeps the factors and a copy of A and B and
+  // works out how far X can be trusted), Solution copied into Shown and the
+  // results window shown with "   Результат решения ". True
   // when the results were shown; false after a message. Faults: those of
   // PrepareDataText, "Floating point overflow" from the zero test, and those
   // of SolveSystem (a singular matrix, an overflow), after which Solution and
   // Shown keep what they held; Cancelled while converting or solving.
   bool Solve();
+  // "Уточнить" in the results window after a solve: iterative refinement of
+  // Solution with the kept factors (SolvedSystem::Refine) as a long step,
+  // then Solution copied into Shown, so that the check and the write that
+  // follow use the refined X. Nothing happens when the solve kept no copy of
+  // A and B. Cancelled keeps the unrefined X.
+  void RefineSolution();
   // The check: GridsToText again (Augmented back to the typed values; on its
   // message the check ends), then Shown = A * X - B (MulMatrix and
   // SubtractRightSides on Augmented and Solution) and the results window
@@ -129,6 +137,8 @@ class MainWindowCommands {
   void Button6Click();
 
  private:
+  // Shown = Solution, element by element.
+  void SolutionIntoShown();
   enum class Arrays { kAllocate, kKeep };
   // GridsToText on the window's texts, after AllocArrays when asked; on
   // failure shows its message and returns false, and the calling command ends.

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <cstdio>
+#include <string>
+
+#include "core/SolveDiagnostics.h"
+
+// What slau-solve --info appends: an empty line, then
+//   condition: 3.51e+13                  (inf when singular to working precision)
+//   determinant: -1.23456789012345678e-1234
+//   backward error: 2.1e-20 3.0e-20      (one value per column of B)
+//   error bound: 4.4e-07 1.2e-06
+//   correct digits: 6 5
+//   refinement: converged 3              (not run, converged N, stalled N, limit N)
+// with '.' whatever the locale. Without a kept copy of A and B the three
+// column lines are one line that says so.
+std::string SolveInfoText(const SolveDiagnostics& diagnostics);
+
+void WriteSolveInfo(std::FILE* out, const SolveDiagnostics& diagnostics);

@@ -1,0 +1,134 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <numeric>
+#include <string>
+#include <vector>
+
+#include "tests/commands/CommandsFixture.h"
+#include "ui/commands/ResultsStatus.h"
+#include "ui/commands/TopLevelHandler.h"
+
+namespace {
+
+using Rows = std::vector<std::vector<std::string>>;
+
+const std::string kRefiningStep = "Уточнение решения...";
+
+class RefineCommandTest : public MainWindowTest {
+ protected:
+  // Hilbert's matrix of order n scaled to integers, b its row sums: x = 1.
+  void EnterHilbert(std::int64_t n) {
+    std::int64_t scale = 1;
+    for (std::int64_t d = 2; d < 2 * n; ++d) scale = std::lcm(scale, d);
+    Rows a(static_cast<std::size_t>(n));
+    Rows b(static_cast<std::size_t>(n));
+    for (std::int64_t i = 0; i < n; ++i) {
+      std::int64_t sum = 0;
+      for (std::int64_t j = 0; j < n; ++j) {
+        a[i].push_back(std::to_string(scale / (i + j + 1)));
+        sum += scale / (i + j + 1);
+      }
+      b[i].push_back(std::to_string(sum));
+    }
+    EnterSystem(a, b, 1);
+  }
+
+  std::vector<Extended> Values(const axtype& matrix) const {
+    return {matrix.Data(), matrix.Data() + matrix.Length()};
+  }
+
+  std::string Status() const { return StatusOf(problem, ",").text; }
+  bool Warns() const { return StatusOf(problem, ",").warning; }
+};
+
+TEST_F(RefineCommandTest, RefinedSolutionReplacesSolutionAndShownAndTheCheckUsesIt) {
+  EnterHilbert(12);
+  ASSERT_TRUE(commands.Solve());
+  ASSERT_NE(Values(problem.Solution), std::vector<Extended>(12, 1));
+  commands.RefineSolution();
+  EXPECT_EQ(Values(problem.Solution), std::vector<Extended>(12, 1));
+  EXPECT_EQ(Values(problem.Shown), Values(problem.Solution));
+  EXPECT_EQ(dialogs.LongSteps().back(), kRefiningStep);
+  commands.CheckSolution();
+  EXPECT_EQ(Values(problem.Shown), std::vector<Extended>(12, 0));
+  EXPECT_EQ(Status(), "Наибольшая невязка по столбцам: 0");
+}
+
+TEST_F(RefineCommandTest, CancelledRefinementKeepsTheUnrefinedSolution) {
+  EnterHilbert(12);
+  ASSERT_TRUE(commands.Solve());
+  const std::vector<Extended> unrefined = Values(problem.Solution);
+  const std::string status = Status();
+  dialogs.cancelledStep = kRefiningStep;
+  EXPECT_FALSE(RunCommand(dialogs, [&] { commands.RefineSolution(); }));
+  EXPECT_EQ(Values(problem.Solution), unrefined);
+  EXPECT_EQ(Values(problem.Shown), unrefined);
+  EXPECT_EQ(Status(), status);
+}
+
+TEST_F(RefineCommandTest, WellConditionedStatusGivesTheConditionAndTheDigits) {
+  EnterSystem({{"1", "2"}, {"3", "4"}}, {{"5"}, {"11"}}, 1);
+  ASSERT_TRUE(commands.Solve());
+  EXPECT_EQ(Status(), "Число обусловленности ≈ 21; верных знаков не менее 19");
+  EXPECT_FALSE(Warns());
+}
+
+TEST_F(RefineCommandTest, IllConditionedStatusWarnsWithTheDigitsToTrust) {
+  EnterHilbert(12);
+  ASSERT_TRUE(commands.Solve());
+  EXPECT_TRUE(Status().starts_with(
+      "Число обусловленности ≈ 4,1·10¹⁶; решение может быть неточным: верных знаков не менее "))
+      << Status();
+  EXPECT_TRUE(Warns());
+  commands.RefineSolution();
+  EXPECT_EQ(Status(),
+            "Число обусловленности ≈ 4,1·10¹⁶; после уточнения решение верно до последнего знака "
+            "расширенной точности");
+  EXPECT_FALSE(Warns());
+}
+
+TEST_F(RefineCommandTest, SingularToWorkingPrecisionSaysTheSolutionIsUnreliable) {
+  EnterHilbert(16);
+  ASSERT_TRUE(commands.Solve());
+  EXPECT_EQ(Status(), "Матрица вырождена с точностью вычислений: решение ненадёжно");
+  EXPECT_TRUE(Warns());
+}
+
+TEST_F(RefineCommandTest, ResidualStatusGivesTheLargestMagnitudeOfEachColumn) {
+  EnterSystem({{"3", "1"}, {"1", "3"}}, {{"1", "2"}, {"1", "0"}}, 2);
+  ASSERT_TRUE(commands.Solve());
+  problem.Shown[0] = -2.5e-19L;
+  problem.Shown[1] = 0;
+  problem.Shown[2] = 1.25e-20L;
+  problem.Shown[3] = -7e-21L;
+  problem.ShownResidual = true;
+  EXPECT_EQ(Status(), "Наибольшая невязка по столбцам: 2,5·10⁻¹⁹; 7,0·10⁻²¹");
+  EXPECT_FALSE(Warns());
+}
+
+TEST_F(RefineCommandTest, NoStatusBeforeASolve) { EXPECT_EQ(Status(), ""); }
+
+struct PowerCase {
+  const char* name;
+  Extended value;
+  const char* text;
+};
+
+class PowerOfTenTextTest : public testing::TestWithParam<PowerCase> {};
+
+TEST_P(PowerOfTenTextTest, WritesTwoDigitsAndASuperscriptPower) {
+  EXPECT_EQ(PowerOfTenText(GetParam().value, ","), GetParam().text);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Values, PowerOfTenTextTest,
+    testing::Values(PowerCase{"Large", 3.51e13L, "3,5·10¹³"}, PowerCase{"One", 1, "1,0"},
+                    PowerCase{"Tens", 12.3L, "12"}, PowerCase{"Hundreds", 123, "120"},
+                    PowerCase{"RoundsUpToAThousand", 999.6L, "1,0·10³"},
+                    PowerCase{"Tiny", 5.42e-20L, "5,4·10⁻²⁰"},
+                    PowerCase{"Negative", -2.5e-7L, "-2,5·10⁻⁷"}, PowerCase{"Zero", 0, "0"},
+                    PowerCase{"HugeExponent", 1e4000L, "1,0·10⁴⁰⁰⁰"}),
+    [](const testing::TestParamInfo<PowerCase>& info) { return info.param.name; });
+
+}  // namespace
