@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "core/Fault.h"
+#include "text/CellChanges.h"
 #include "text/NumberText.h"
 
 namespace {
@@ -65,6 +66,7 @@ void TextGrid::SetCell(std::int64_t column, std::int64_t row, std::string text) 
 
 void TextGrid::SetRowCells(std::int64_t row, std::vector<std::string> texts) {
   if (row < 1) throw Fault(FaultText::kRangeCheck);
+  if (changes_) NoteRowCells(row, texts);
   Row& stored = RowForWriting(row);
   const std::int64_t count = SizeOf(texts);
   stored.further.erase(stored.further.begin(), stored.further.upper_bound(count));
@@ -83,7 +85,30 @@ void TextGrid::EmptyCells(std::int64_t firstColumn, std::int64_t lastColumn, std
   if (firstColumn > lastColumn) return;
   const std::int64_t storedRows = static_cast<std::int64_t>(dataRows_.size());
   for (std::int64_t r = firstRow; r <= std::min(lastRow, storedRows); ++r) {
-    EmptyRowCells(dataRows_[static_cast<std::size_t>(r - 1)], firstColumn, lastColumn);
+    Row& stored = dataRows_[static_cast<std::size_t>(r - 1)];
+    if (changes_) NoteEmptiedCells(stored, r, firstColumn, lastColumn);
+    EmptyRowCells(stored, firstColumn, lastColumn);
+  }
+}
+
+void TextGrid::NoteRowCells(std::int64_t row, const std::vector<std::string>& texts) const {
+  for (std::size_t c = 0; c < texts.size(); ++c) {
+    const auto column = static_cast<std::int64_t>(c + 1);
+    changes_->Note(column, row, DataCell(column, row), texts[c]);
+  }
+}
+
+// Only the cells that hold a text, so that emptying a block costs what its
+// rows store.
+void TextGrid::NoteEmptiedCells(const Row& stored, std::int64_t row, std::int64_t firstColumn,
+                                std::int64_t lastColumn) const {
+  const std::int64_t leadingEnd = std::min(lastColumn, SizeOf(stored.leading));
+  for (std::int64_t c = firstColumn; c <= leadingEnd; ++c) {
+    changes_->Note(c, row, stored.leading[static_cast<std::size_t>(c - 1)], "");
+  }
+  const auto end = stored.further.upper_bound(lastColumn);
+  for (auto cell = stored.further.lower_bound(firstColumn); cell != end; ++cell) {
+    changes_->Note(cell->first, row, cell->second, "");
   }
 }
 
@@ -128,6 +153,7 @@ const std::string& TextGrid::DataCell(std::int64_t column, std::int64_t row) con
 void TextGrid::SetDataCell(std::int64_t column, std::int64_t row, std::string text) {
   // An empty text in a cell never written changes nothing: store nothing.
   if (text.empty() && DataCell(column, row).empty()) return;
+  if (changes_) changes_->Note(column, row, DataCell(column, row), text);
   Row& stored = RowForWriting(row);
   const std::int64_t leading = SizeOf(stored.leading);
   if (column <= leading) {

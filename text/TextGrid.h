@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+class CellChanges;
+
 // The cell texts of one grid, addressed (column, row) from 0; row 0 and
 // column 0 are the header cells. The row and column counts are kept >= 1.
 //
@@ -50,6 +52,11 @@ class TextGrid {
   // Cells (k, 0) for k = 1 .. count get HeaderLabel(k).
   void LabelColumnHeaders(std::int64_t count);
 
+  // While set, every write of a data cell that changes its text is noted in
+  // `changes`, which must outlive the recording; null ends it. Header cells
+  // are not noted.
+  void RecordChangesIn(CellChanges* changes) { changes_ = changes; }
+
  private:
   // The explicit texts of one line of header cells and how far it has been
   // labelled. Cell k reads its explicit text if there is one, else its label
@@ -77,6 +84,9 @@ class TextGrid {
   void AppendLeading(Row& row, std::string text) const;
   void JoinFurtherCells(Row& row) const;
   static void EmptyRowCells(Row& row, std::int64_t firstColumn, std::int64_t lastColumn);
+  void NoteRowCells(std::int64_t row, const std::vector<std::string>& texts) const;
+  void NoteEmptiedCells(const Row& stored, std::int64_t row, std::int64_t firstColumn,
+                        std::int64_t lastColumn) const;
 
   std::int64_t columns_;
   std::int64_t rows_;
@@ -88,4 +98,5 @@ class TextGrid {
   std::vector<Row> dataRows_;
   // HeaderLabel(k) for every k read so far; map nodes keep references valid.
   mutable std::map<std::int64_t, std::string> labels_;
+  CellChanges* changes_ = nullptr;
 };

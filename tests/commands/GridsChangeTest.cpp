@@ -1,0 +1,99 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "core/Fault.h"
+#include "tests/commands/CommandsFixture.h"
+#include "ui/commands/CellBlock.h"
+#include "ui/commands/GridsChange.h"
+
+namespace {
+
+constexpr std::int64_t kSide = 8;  // cells read back: headers, data and beyond the size
+constexpr std::size_t kNoLimit = std::numeric_limits<std::size_t>::max();
+
+std::vector<std::string> Cells(const MainWindowState& window) {
+  std::vector<std::string> cells;
+  for (const TextGrid* grid : {&window.StringGrid1, &window.StringGrid2}) {
+    for (std::int64_t r = 0; r < kSide; ++r) {
+      for (std::int64_t c = 0; c < kSide; ++c) cells.push_back(grid->Cell(c, r));
+    }
+  }
+  return cells;
+}
+
+struct CommandCase {
+  const char* name;
+  std::function<void(MainWindowCommands&, const std::string& file)> command;
+};
+
+const CommandCase kCommands[] = {
+    {"Autofill", [](MainWindowCommands& c, const std::string&) { c.Button5Click(); }},
+    {"AutoZero", [](MainWindowCommands& c, const std::string&) { c.Button6Click(); }},
+    {"New", [](MainWindowCommands& c, const std::string&) { c.Button4Click(); }},
+    {"ReadingAFile", [](MainWindowCommands& c, const std::string& file) { c.ReadDataFile(file); }},
+    {"Paste",
+     [](MainWindowCommands& c, const std::string&) {
+       PasteCellBlock(ParseCellBlock("7\t8\n9\t10"), c.Window().StringGrid1, 2, 2);
+     }},
+    {"Delete", [](MainWindowCommands& c,
+                  const std::string&) { c.Window().StringGrid2.EmptyCells(1, 1, 1, 2); }},
+};
+
+class GridsChangeTest : public MainWindowTest, public testing::WithParamInterface<CommandCase> {};
+
+TEST_P(GridsChangeTest, UndoAndRedoOfACommandGiveTheCellsBeforeAndAfterIt) {
+  TempFolder folder;
+  const std::string file = folder.File("system.txt");
+  WriteBytes(file, "2  1\r\n 1.5 2 3.5\r\n 4 5 9\r\n");
+  EnterSystem({{"1", "2", "3"}, {"4", "", "6"}, {"7", "8", "9"}}, {{"6"}, {"15"}, {"24"}}, 1);
+  window.StringGrid1.SetCell(5, 5, "outside");
+  const std::vector<std::string> before = Cells(window);
+
+  GridsChange change(kNoLimit);
+  change.Record(window, [&] { GetParam().command(commands, file); });
+  const std::vector<std::string> after = Cells(window);
+  ASSERT_NE(after, before);
+  ASSERT_FALSE(change.Empty());
+
+  change.Undo(window);
+  EXPECT_EQ(Cells(window), before);
+  change.Redo(window);
+  EXPECT_EQ(Cells(window), after);
+}
+
+INSTANTIATE_TEST_SUITE_P(Commands, GridsChangeTest, testing::ValuesIn(kCommands),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(MainWindowTest, ACommandThatChangesNoCellLeavesNothingToUndo) {
+  commands.Button5Click();
+  GridsChange again(kNoLimit);
+  again.Record(window, [&] { commands.Button5Click(); });
+  EXPECT_TRUE(again.Empty());
+
+  GridsChange sizes(kNoLimit);
+  sizes.Record(window, [&] { window.Edit1.SetText("5"); });
+  EXPECT_TRUE(sizes.Empty());
+}
+
+TEST_F(MainWindowTest, AFailedReadLeavesNothingToUndoAndTheGridsStopRecording) {
+  TempFolder folder;
+  GridsChange change(kNoLimit);
+  EXPECT_THROW(change.Record(window, [&] { commands.ReadDataFile(folder.File("missing.txt")); }),
+               Fault);
+  EXPECT_TRUE(change.Empty());
+  commands.Button5Click();
+  EXPECT_TRUE(change.Empty());
+}
+
+TEST_F(MainWindowTest, AFillLargerThanTheLimitCannotBeUndone) {
+  window.Edit1.SetText("50");
+  GridsChange change(1000);
+  change.Record(window, [&] { commands.Button5Click(); });
+  EXPECT_TRUE(change.Overflowed());
+  EXPECT_EQ(window.StringGrid1.Cell(50, 50), "2.00");
+}
+
+}  // namespace
