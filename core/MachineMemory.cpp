@@ -6,9 +6,6 @@
 #include <limits>
 #include <string>
 
-namespace {
-
-// Bytes of physical memory the machine can still give without swapping.
 std::uint64_t AvailableMemoryBytes() {
   std::ifstream meminfo("/proc/meminfo");
   std::string key;
@@ -22,8 +19,6 @@ std::uint64_t AvailableMemoryBytes() {
   if (pages <= 0 || pageSize <= 0) return std::numeric_limits<std::uint64_t>::max();
   return static_cast<std::uint64_t>(pages) * static_cast<std::uint64_t>(pageSize);
 }
-
-}  // namespace
 
 bool MachineCanHold(std::uint64_t count, std::uint64_t bytesEach) {
   if (bytesEach != 0 && count > std::numeric_limits<std::uint64_t>::max() / bytesEach) return false;

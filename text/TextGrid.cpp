@@ -4,7 +4,7 @@
 #include <utility>
 
 #include "core/Fault.h"
-#include "text/CellChanges.h"
+#include "text/ChangeRecord.h"
 #include "text/NumberText.h"
 
 namespace {

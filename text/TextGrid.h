@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-class CellChanges;
+class ChangeRecord;
 
 // The cell texts of one grid, addressed (column, row) from 0; row 0 and
 // column 0 are the header cells. The row and column counts are kept >= 1.
@@ -55,7 +55,7 @@ class TextGrid {
   // While set, every write of a data cell that changes its text is noted in
   // `changes`, which must outlive the recording; null ends it. Header cells
   // are not noted.
-  void RecordChangesIn(CellChanges* changes) { changes_ = changes; }
+  void RecordChangesIn(ChangeRecord* changes) { changes_ = changes; }
 
  private:
   // The explicit texts of one line of header cells and how far it has been
@@ -98,5 +98,5 @@ class TextGrid {
   std::vector<Row> dataRows_;
   // HeaderLabel(k) for every k read so far; map nodes keep references valid.
   mutable std::map<std::int64_t, std::string> labels_;
-  CellChanges* changes_ = nullptr;
+  ChangeRecord* changes_ = nullptr;
 };

@@ -1,5 +1,6 @@
 #include "ui/Unit1.h"
 
+#include <QAction>
 #include <QCloseEvent>
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -109,7 +110,8 @@ TForm1::TForm1(ProblemState& problem, CommandToolkit& dialogs, QWidget* parent)
       dialogs_(dialogs),
       commands_(problem, dialogs),
       grid1Model_(commands_.Window().StringGrid1, Runner()),
-      grid2Model_(commands_.Window().StringGrid2, Runner()) {
+      grid2Model_(commands_.Window().StringGrid2, Runner()),
+      history_(commands_.Window(), GridUndoStack::DefaultBudget()) {
   setObjectName("Form1");
   setWindowTitle(QStringLiteral(
       "   Решение систем линейных алгебраических уравнений ( Справка - клавиша F1 )"));
@@ -224,6 +226,7 @@ void TForm1::BindControls() {
   BindButton(Button5, &MainWindowCommands::Button5Click);
   BindButton(Button6, &MainWindowCommands::Button6Click);
   connect(BitBtn1, &QPushButton::clicked, this, &QWidget::close);
+  AddUndoActions();
   connect(new QShortcut(QKeySequence(Qt::Key_F1), this), &QShortcut::activated, this,
           &TForm1::ShowHelp);
 }
@@ -240,13 +243,37 @@ void TForm1::BindButton(QPushButton* button, void (MainWindowCommands::*handler)
 }
 
 bool TForm1::Run(const std::function<void()>& command) {
-  const bool completed = RunCommand(dialogs_, command);
+  const bool completed = RunCommand(dialogs_, [this, &command] { history_.Record(command); });
   Refresh();
   return completed;
 }
 
 CommandRunner TForm1::Runner() {
   return [this](const std::function<void()>& command) { return Run(command); };
+}
+
+void TForm1::StepHistory(void (GridUndoStack::*step)()) {
+  RunCommand(dialogs_, [this, step] { (history_.*step)(); });
+  Refresh();
+}
+
+// Window-wide keys: an undo from a button just clicked works too, and in a
+// field or a cell's editor their own undo of the text comes first.
+void TForm1::AddUndoActions() {
+  auto* undo = new QAction(QStringLiteral("Отменить"), this);
+  undo->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
+  auto* redo = new QAction(QStringLiteral("Повторить"), this);
+  redo->setShortcuts(
+      {QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
+  undo->setEnabled(false);
+  redo->setEnabled(false);
+  connect(&history_, &QUndoStack::canUndoChanged, undo, &QAction::setEnabled);
+  connect(&history_, &QUndoStack::canRedoChanged, redo, &QAction::setEnabled);
+  connect(undo, &QAction::triggered, this, [this] { StepHistory(&GridUndoStack::UndoStep); });
+  connect(redo, &QAction::triggered, this, [this] { StepHistory(&GridUndoStack::RedoStep); });
+  addActions({undo, redo});
+  StringGrid1->AddUndoActions(undo, redo);
+  StringGrid2->AddUndoActions(undo, redo);
 }
 
 void TForm1::Refresh() {

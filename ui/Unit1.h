@@ -12,10 +12,14 @@
 //   QtDialogs            the CommandToolkit the commands ask through: message boxes,
 //                        file dialogs and the modal results window.
 //
+//   GridUndoStack        the undo history of the grids' cells.
+//
 // A click, a typed field, a dropped file, and every edit, paste, Delete or
-// copy in a grid runs its handler through Run():
-// RunCommand shows the error box for a fault that ends the command, then
-// Refresh() shows the state's texts, sizes and cells in the widgets again.
+// copy in a grid runs its handler through Run(): RunCommand shows the error
+// box for a fault that ends the command, the undo stack keeps what it
+// changed in the grids, then Refresh() shows the state's texts, sizes and
+// cells in the widgets again. Ctrl+Z and Ctrl+Y (or Ctrl+Shift+Z), also in
+// the grids' menus, step back and forth.
 
 #include <QFont>
 #include <QWidget>
@@ -24,6 +28,7 @@
 #include <string>
 
 #include "core/Unit2.h"
+#include "ui/GridUndoStack.h"
 #include "ui/TextGridModel.h"
 #include "ui/commands/CommandToolkit.h"
 #include "ui/commands/MainWindowCommands.h"
@@ -64,11 +69,14 @@ class TForm1 : public QWidget {
   void FitCaptions();
   void BindField(QLineEdit* widget, TextField MainWindowState::*field);
   void BindButton(QPushButton* button, void (MainWindowCommands::*handler)());
+  void AddUndoActions();
 
   // Returns false when the command ended with a fault or was cancelled.
   bool Run(const std::function<void()>& command);
   // Run, for the grids' keys and edits.
   CommandRunner Runner();
+  // Undoes or redoes a step of the history under the top-level handler.
+  void StepHistory(void (GridUndoStack::*step)());
   void Refresh();
   void ShowHelp();
 
@@ -76,6 +84,7 @@ class TForm1 : public QWidget {
   MainWindowCommands commands_;
   TextGridModel grid1Model_;
   TextGridModel grid2Model_;
+  GridUndoStack history_;
   HelpWindow* help_ = nullptr;
   std::map<QLabel*, QFont> designFonts_;  // the captions' fonts before fitting
 

@@ -67,6 +67,29 @@ TEST_P(GridsChangeTest, UndoAndRedoOfACommandGiveTheCellsBeforeAndAfterIt) {
 INSTANTIATE_TEST_SUITE_P(Commands, GridsChangeTest, testing::ValuesIn(kCommands),
                          [](const auto& info) { return std::string(info.param.name); });
 
+TEST_F(MainWindowTest, UndoingAReadGivesBackTheSizesAndUndoingAFillKeepsSizesTypedSince) {
+  TempFolder folder;
+  const std::string file = folder.File("system.txt");
+  WriteBytes(file, "2  2\r\n 1 2 3 4\r\n 5 6 7 8\r\n");
+  GridsChange read(kNoLimit);
+  read.Record(window, [&] { commands.ReadDataFile(file); });
+  read.Undo(window);
+  EXPECT_EQ(window.Edit1.Text(), "3");
+  EXPECT_EQ(window.Edit2.Text(), "1");
+  EXPECT_EQ(problem.Order, 3);
+  EXPECT_EQ(window.StringGrid2.ColCount(), 2);
+  read.Redo(window);
+  EXPECT_EQ(window.Edit1.Text(), "2");
+  EXPECT_EQ(window.StringGrid2.Cell(2, 2), "8");
+
+  GridsChange fill(kNoLimit);
+  fill.Record(window, [&] { commands.Button5Click(); });
+  window.Edit1.SetText("4");
+  fill.Undo(window);
+  EXPECT_EQ(window.Edit1.Text(), "4");
+  EXPECT_EQ(window.StringGrid1.Cell(1, 1), "1");
+}
+
 TEST_F(MainWindowTest, ACommandThatChangesNoCellLeavesNothingToUndo) {
   commands.Button5Click();
   GridsChange again(kNoLimit);

@@ -7,7 +7,7 @@ namespace {
 // Ends the grids' recording also when the command raises.
 class Recording {
  public:
-  Recording(MainWindowState& window, CellChanges& coefficients, CellChanges& rightSides)
+  Recording(MainWindowState& window, ChangeRecord& coefficients, ChangeRecord& rightSides)
       : window_(window), coefficients_(coefficients), rightSides_(rightSides) {
     window_.StringGrid1.RecordChangesIn(&coefficients_);
     window_.StringGrid2.RecordChangesIn(&rightSides_);
@@ -23,8 +23,8 @@ class Recording {
 
  private:
   MainWindowState& window_;
-  CellChanges& coefficients_;
-  CellChanges& rightSides_;
+  ChangeRecord& coefficients_;
+  ChangeRecord& rightSides_;
 };
 
 }  // namespace
@@ -33,16 +33,32 @@ GridsChange::GridsChange(std::size_t mostBytes)
     : coefficients_(mostBytes), rightSides_(mostBytes) {}
 
 void GridsChange::Record(MainWindowState& window, const std::function<void()>& command) {
+  sizesBefore_ = SizesOf(window);
   const Recording recording(window, coefficients_, rightSides_);
   command();
+  sizesAfter_ = SizesOf(window);
+}
+
+GridsChange::Sizes GridsChange::SizesOf(const MainWindowState& window) {
+  return {window.Edit1.Text(), window.Edit2.Text()};
+}
+
+// As typing does, through the fields' change handlers; only when the
+// command set them, so that sizes typed since stay.
+void GridsChange::SetSizes(MainWindowState& window, const Sizes& sizes) const {
+  if (sizesBefore_ == sizesAfter_) return;
+  window.Edit1.SetText(sizes.order);
+  window.Edit2.SetText(sizes.rhsCount);
 }
 
 void GridsChange::Undo(MainWindowState& window) const {
+  SetSizes(window, sizesBefore_);
   coefficients_.Undo(window.StringGrid1);
   rightSides_.Undo(window.StringGrid2);
 }
 
 void GridsChange::Redo(MainWindowState& window) const {
+  SetSizes(window, sizesAfter_);
   coefficients_.Redo(window.StringGrid1);
   rightSides_.Redo(window.StringGrid2);
 }

@@ -2,14 +2,17 @@
 
 #include <cstddef>
 #include <functional>
+#include <string>
 
-#include "text/CellChanges.h"
+#include "text/ChangeRecord.h"
 
 struct MainWindowState;
 
 // What one command changed in the data cells of the main window's two
-// grids, kept to undo and redo it (see CellChanges). The sizes, the fields
-// and the header labels are not part of it.
+// grids, kept to undo and redo it (see ChangeRecord). When the command also
+// set the size fields, as a read does, their texts come back with the cells,
+// so that the grids show them at their sizes; a change of the sizes alone,
+// as typing in a field makes, changes no cell and keeps nothing.
 class GridsChange {
  public:
   // Each grid's record is kept within `mostBytes`.
@@ -22,12 +25,24 @@ class GridsChange {
   void Undo(MainWindowState& window) const;
   void Redo(MainWindowState& window) const;
 
+  // No cell changed.
   bool Empty() const { return coefficients_.Empty() && rightSides_.Empty(); }
   // The command changed more than could be kept, so it cannot be undone.
   bool Overflowed() const { return coefficients_.Overflowed() || rightSides_.Overflowed(); }
   std::size_t Bytes() const { return coefficients_.Bytes() + rightSides_.Bytes(); }
 
  private:
-  CellChanges coefficients_;  // of StringGrid1
-  CellChanges rightSides_;    // of StringGrid2
+  // The texts of the order and column-count fields.
+  struct Sizes {
+    std::string order;
+    std::string rhsCount;
+    bool operator==(const Sizes&) const = default;
+  };
+  static Sizes SizesOf(const MainWindowState& window);
+  void SetSizes(MainWindowState& window, const Sizes& sizes) const;
+
+  ChangeRecord coefficients_;  // of StringGrid1
+  ChangeRecord rightSides_;    // of StringGrid2
+  Sizes sizesBefore_;
+  Sizes sizesAfter_;
 };

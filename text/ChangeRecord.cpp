@@ -1,4 +1,4 @@
-#include "text/CellChanges.h"
+#include "text/ChangeRecord.h"
 
 #include <algorithm>
 
@@ -45,10 +45,10 @@ std::string_view ReadText(std::string_view texts, std::size_t& at) {
 
 }  // namespace
 
-CellChanges::CellChanges(std::size_t mostBytes) : mostBytes_(mostBytes) {}
+ChangeRecord::ChangeRecord(std::size_t mostBytes) : mostBytes_(mostBytes) {}
 
-void CellChanges::Note(std::int64_t column, std::int64_t row, std::string_view before,
-                       std::string_view after) {
+void ChangeRecord::Note(std::int64_t column, std::int64_t row, std::string_view before,
+                        std::string_view after) {
   if (overflowed_ || before == after) return;
   const std::size_t textBytes =
       LengthBytes(before.size()) + before.size() + LengthBytes(after.size()) + after.size();
@@ -70,7 +70,7 @@ void CellChanges::Note(std::int64_t column, std::int64_t row, std::string_view b
 // Grows the texts, and the runs for one more, geometrically, as the
 // standard containers do, but asks first whether the room fits the limit and
 // the machine.
-bool CellChanges::MakeRoom(std::size_t textBytes) {
+bool ChangeRecord::MakeRoom(std::size_t textBytes) {
   const auto grown = [](std::size_t capacity, std::size_t needed) {
     return needed <= capacity ? capacity : std::max(needed, 2 * capacity);
   };
@@ -88,32 +88,32 @@ bool CellChanges::MakeRoom(std::size_t textBytes) {
   return true;
 }
 
-void CellChanges::Overflow() {
+void ChangeRecord::Overflow() {
   overflowed_ = true;
   std::vector<Run>().swap(runs_);
   std::string().swap(texts_);
 }
 
-void CellChanges::Close() {
+void ChangeRecord::Close() {
   texts_.shrink_to_fit();
   runs_.shrink_to_fit();
 }
 
-std::size_t CellChanges::Bytes() const {
+std::size_t ChangeRecord::Bytes() const {
   return sizeof(*this) + texts_.capacity() + runs_.capacity() * sizeof(Run);
 }
 
-void CellChanges::Undo(TextGrid& grid) const {
+void ChangeRecord::Undo(TextGrid& grid) const {
   for (auto run = runs_.rbegin(); run != runs_.rend(); ++run) Apply(*run, Side::kBefore, grid);
 }
 
-void CellChanges::Redo(TextGrid& grid) const {
+void ChangeRecord::Redo(TextGrid& grid) const {
   for (const Run& run : runs_) Apply(run, Side::kAfter, grid);
 }
 
 // A run's cells are written left to right, so that a row grows at its end;
 // a run of empty texts is emptied at once, which gives back the row's memory.
-void CellChanges::Apply(const Run& run, Side side, TextGrid& grid) const {
+void ChangeRecord::Apply(const Run& run, Side side, TextGrid& grid) const {
   const std::int64_t lastColumn = run.firstColumn + run.count - 1;
   if (side == Side::kBefore ? run.emptyBefore : run.emptyAfter) {
     grid.EmptyCells(run.firstColumn, lastColumn, run.row, run.row);

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "tests/support/AllocationCounter.h"
-#include "text/CellChanges.h"
+#include "text/ChangeRecord.h"
 #include "text/TextGrid.h"
 
 namespace {
@@ -71,12 +71,12 @@ const ChangeCase kChanges[] = {
      }},
 };
 
-class CellChangesTest : public testing::TestWithParam<ChangeCase> {};
+class ChangeRecordTest : public testing::TestWithParam<ChangeCase> {};
 
-TEST_P(CellChangesTest, UndoGivesBackTheCellsBeforeAndRedoTheCellsAfter) {
+TEST_P(ChangeRecordTest, UndoGivesBackTheCellsBeforeAndRedoTheCellsAfter) {
   TextGrid grid = StartingGrid();
   const Snapshot before = Cells(grid);
-  CellChanges changes;
+  ChangeRecord changes;
   grid.RecordChangesIn(&changes);
   GetParam().change(grid);
   grid.RecordChangesIn(nullptr);
@@ -92,12 +92,12 @@ TEST_P(CellChangesTest, UndoGivesBackTheCellsBeforeAndRedoTheCellsAfter) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Changes, CellChangesTest, testing::ValuesIn(kChanges),
+INSTANTIATE_TEST_SUITE_P(Changes, ChangeRecordTest, testing::ValuesIn(kChanges),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST(CellChanges, WritesThatKeepATextAndHeaderCellsAreNotNoted) {
+TEST(ChangeRecord, WritesThatKeepATextAndHeaderCellsAreNotNoted) {
   TextGrid grid = StartingGrid();
-  CellChanges changes;
+  ChangeRecord changes;
   grid.RecordChangesIn(&changes);
   grid.SetCell(1, 1, "a");
   grid.SetCell(4, 4, "");
@@ -111,10 +111,10 @@ TEST(CellChanges, WritesThatKeepATextAndHeaderCellsAreNotNoted) {
 
 // The history of a fill of order 2000 must cost what its cells hold, not
 // the size of a std::string a cell.
-TEST(CellChanges, AFillOfOrder2000OverEmptyCellsKeepsSixBytesACell) {
+TEST(ChangeRecord, AFillOfOrder2000OverEmptyCellsKeepsSixBytesACell) {
   constexpr std::int64_t kOrder = 2000;
   TextGrid grid(kOrder + 1, kOrder + 1);
-  CellChanges changes;
+  ChangeRecord changes;
   const std::int64_t liveBefore = AllocationCounter::LiveBytes();
   grid.RecordChangesIn(&changes);
   for (std::int64_t r = 1; r <= kOrder; ++r) {
@@ -136,17 +136,17 @@ TEST(CellChanges, AFillOfOrder2000OverEmptyCellsKeepsSixBytesACell) {
   EXPECT_LE(held, 1.1 * static_cast<double>(changes.Bytes()) + 200'000) << held;
 }
 
-TEST(CellChanges, ANotePastTheLimitKeepsNothingAndStopsTheRecord) {
+TEST(ChangeRecord, ANotePastTheLimitKeepsNothingAndStopsTheRecord) {
   TextGrid grid = StartingGrid();
   const Snapshot before = Cells(grid);
-  CellChanges changes(1000);
+  ChangeRecord changes(1000);
   grid.RecordChangesIn(&changes);
   for (std::int64_t c = 1; c <= 400; ++c) grid.SetCell(c, 1, "1.00");
   grid.SetCell(1, 2, "later");
   grid.RecordChangesIn(nullptr);
   EXPECT_TRUE(changes.Overflowed());
   EXPECT_TRUE(changes.Empty());
-  EXPECT_LT(changes.Bytes(), sizeof(CellChanges) + 64);
+  EXPECT_LT(changes.Bytes(), sizeof(ChangeRecord) + 64);
   changes.Undo(grid);
   EXPECT_EQ(grid.Cell(1, 2), "later");
   EXPECT_NE(Cells(grid), before);

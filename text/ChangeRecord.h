@@ -22,9 +22,9 @@ class TextGrid;
 // still give; a note past either gives back all that was kept and leaves the
 // record Overflowed: the change cannot be undone then, and nothing more is
 // kept of it.
-class CellChanges {
+class ChangeRecord {
  public:
-  explicit CellChanges(std::size_t mostBytes = std::numeric_limits<std::size_t>::max());
+  explicit ChangeRecord(std::size_t mostBytes = std::numeric_limits<std::size_t>::max());
 
   // Cell (column, row), both from 1, goes from `before` to `after`.
   void Note(std::int64_t column, std::int64_t row, std::string_view before, std::string_view after);
