@@ -7,6 +7,7 @@
 #include "core/Fault.h"
 #include "tests/commands/CommandsFixture.h"
 #include "ui/commands/CellBlock.h"
+#include "ui/commands/CellChanges.h"
 #include "ui/commands/GridsChange.h"
 
 namespace {
@@ -36,10 +37,17 @@ const CommandCase kCommands[] = {
     {"ReadingAFile", [](MainWindowCommands& c, const std::string& file) { c.ReadDataFile(file); }},
     {"Paste",
      [](MainWindowCommands& c, const std::string&) {
-       PasteCellBlock(ParseCellBlock("7\t8\n9\t10"), c.Window().StringGrid1, 2, 2);
+       ChangeCells(c.Window().StringGrid1, PastedCells(ParseCellBlock("7\t8\n9\t10"), 2, 2));
      }},
-    {"Delete", [](MainWindowCommands& c,
-                  const std::string&) { c.Window().StringGrid2.EmptyCells(1, 1, 1, 2); }},
+    {"Delete",
+     [](MainWindowCommands& c, const std::string&) {
+       TextGrid& grid = c.Window().StringGrid2;
+       ChangeCells(grid, EmptiedCells(grid, {{1, 1, 1, 2}}).value());
+     }},
+    {"AnEdit",
+     [](MainWindowCommands& c, const std::string&) {
+       ChangeCells(c.Window().StringGrid1, {{2, 2, "5"}});
+     }},
 };
 
 class GridsChangeTest : public MainWindowTest, public testing::WithParamInterface<CommandCase> {};

@@ -61,6 +61,9 @@ class GridUndoTest : public QObject {
   // Ctrl+Y the cells after, and so does Ctrl+Shift+Z.
   void everyChangeOfTheGridsIsUndoneAndRedone_data() {
     QTest::addColumn<QString>("change");
+    QTest::newRow("an edit") << "edit";
+    QTest::newRow("a paste") << "paste";
+    QTest::newRow("Delete") << "delete";
     QTest::newRow("autofill") << "Button5";
     QTest::newRow("auto-zero") << "Button6";
     QTest::newRow("«Новая»") << "Button4";
