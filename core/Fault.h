@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <stdexcept>
 #include <string>
 
@@ -21,6 +22,21 @@ inline constexpr const char* kOutOfMemory = "Out of memory";
 }  // namespace FaultText
 
 [[noreturn]] void RaiseFault(const char* text);
+
+// "Out of memory", with how many bytes were asked for (0 when not known), so
+// that the user learns how far the machine falls short.
+class OutOfMemory : public Fault {
+ public:
+  explicit OutOfMemory(std::uint64_t neededBytes)
+      : Fault(FaultText::kOutOfMemory), neededBytes_(neededBytes) {}
+  std::uint64_t NeededBytes() const { return neededBytes_; }
+
+ private:
+  std::uint64_t neededBytes_;
+};
+
+// Raises OutOfMemory for `count` items of `bytesEach` bytes.
+[[noreturn]] void RaiseOutOfMemory(std::uint64_t count, std::uint64_t bytesEach);
 
 // The text the top-level handler shows: the fault's text with a final period,
 // unless it already ends in one.

@@ -35,13 +35,17 @@ void AllocArrays(ProblemState& state) {
                                             SaturatedProduct(n, m)};
   if (std::ranges::any_of(lengths, [](std::int64_t l) { return l < 0; }))
     RaiseFault(FaultText::kRangeCheck);
-  // A length a 32-bit count cannot hold is memory no array can have.
+  // A length a 32-bit count cannot hold is memory no array can have. The
+  // fault tells what the whole system needs.
+  const std::uint64_t total = static_cast<std::uint64_t>(lengths[0]) +
+                              static_cast<std::uint64_t>(lengths[1]) +
+                              static_cast<std::uint64_t>(lengths[2]);
   if (std::ranges::any_of(
           lengths, [](std::int64_t l) { return l > std::numeric_limits<std::int32_t>::max(); }))
-    RaiseFault(FaultText::kOutOfMemory);
+    RaiseOutOfMemory(total, sizeof(Extended));
   const std::uint64_t growth = Growth(state.Augmented, lengths[0]) +
                                Growth(state.Shown, lengths[1]) + Growth(state.Solution, lengths[2]);
-  if (!MachineCanHold(growth, sizeof(Extended))) RaiseFault(FaultText::kOutOfMemory);
+  if (!MachineCanHold(growth, sizeof(Extended))) RaiseOutOfMemory(total, sizeof(Extended));
   state.Augmented.SetLength(lengths[0]);
   state.Shown.SetLength(lengths[1]);
   state.Solution.SetLength(lengths[2]);

@@ -11,7 +11,7 @@ void axtype::SetLength(std::int64_t length) {
   const auto newSize = static_cast<std::size_t>(length);
   if (newSize == values_.size()) return;
   if (newSize > values_.size() && !MachineCanHold(newSize, sizeof(Extended)))
-    RaiseFault(FaultText::kOutOfMemory);
+    RaiseOutOfMemory(newSize, sizeof(Extended));
   try {
     // reserve first: resize alone may take up to twice the asked capacity.
     // shrink_to_fit gives a shorter array's memory back, all of it at 0.
@@ -19,8 +19,8 @@ void axtype::SetLength(std::int64_t length) {
     values_.resize(newSize);
     values_.shrink_to_fit();
   } catch (const std::bad_alloc&) {
-    RaiseFault(FaultText::kOutOfMemory);
+    RaiseOutOfMemory(newSize, sizeof(Extended));
   } catch (const std::length_error&) {
-    RaiseFault(FaultText::kOutOfMemory);
+    RaiseOutOfMemory(newSize, sizeof(Extended));
   }
 }

@@ -64,13 +64,29 @@ void RequireSizedArrays(const ProblemState& state) {
   }
 }
 
+// Column j of row i of the augmented matrix as a cell of one of the grids.
+GridCellPlace PlaceInGrids(std::int64_t j, std::int64_t i, std::int64_t n) {
+  if (j <= n) return {GridCellPlace::Grid::kCoefficients, j, i};
+  return {GridCellPlace::Grid::kRightSides, j - n, i};
+}
+
+// Raises again what a cell's conversion raised; a Fault as a CellFault that
+// tells the cell.
+[[noreturn]] void RaiseAtCell(const std::exception_ptr& raised, const GridCellPlace& place) {
+  try {
+    std::rethrow_exception(raised);
+  } catch (const Fault& fault) {
+    throw CellFault(fault.what(), place);
+  }
+}
+
 }  // namespace
 
 ConversionResult GridsToText(const ConversionSource& source, ProblemState& state, DataText& buffer,
                              Progress& progress) {
   buffer.Clear();
   const ParsedInteger digits = ParseInteger(source.digitsText);
-  if (!digits.Valid()) return {false, kInvalidDigits};
+  if (!digits.Valid()) return {false, kInvalidDigits, std::nullopt};
   state.FileDigits = digits.value;
   RequireSizedArrays(state);
 
@@ -84,6 +100,8 @@ ConversionResult GridsToText(const ConversionSource& source, ProblemState& state
   const std::size_t lineRoom = RowLineEstimate(n + m, digits.value);
   std::vector<std::string> lines(rows);
   std::vector<const std::string*> invalidTexts(rows, nullptr);
+  // Of each row that stopped: the column (of the augmented matrix) it stopped at.
+  std::vector<std::int64_t> stoppedColumns(rows, 0);
 
   const auto convertRow = [&](std::int64_t row) {
     const std::int64_t i = row + 1;
@@ -92,8 +110,16 @@ ConversionResult GridsToText(const ConversionSource& source, ProblemState& state
     for (std::int64_t j = 1; j <= n + m; ++j) {
       const std::string& text =
           j <= n ? source.coefficients.Cell(j, i) : source.rightSides.Cell(j - n, i);
-      if (!converter.Convert(text, i, j, line)) {
+      bool valid = false;
+      try {
+        valid = converter.Convert(text, i, j, line);
+      } catch (const Fault&) {
+        stoppedColumns[static_cast<std::size_t>(row)] = j;
+        throw;
+      }
+      if (!valid) {
         invalidTexts[static_cast<std::size_t>(row)] = &text;
+        stoppedColumns[static_cast<std::size_t>(row)] = j;
         return false;
       }
     }
@@ -107,10 +133,9 @@ ConversionResult GridsToText(const ConversionSource& source, ProblemState& state
   for (std::int64_t row = 0; row < end.stoppedAt; ++row) {
     buffer.Append(std::move(lines[static_cast<std::size_t>(row)]));
   }
-  end.RethrowRaised();
-  if (end.stoppedAt < n) {
-    return {false,
-            kInvalidNumber + EchoedText(*invalidTexts[static_cast<std::size_t>(end.stoppedAt)])};
-  }
-  return {};
+  if (end.stoppedAt == n) return {};
+  const auto stopped = static_cast<std::size_t>(end.stoppedAt);
+  const GridCellPlace place = PlaceInGrids(stoppedColumns[stopped], end.stoppedAt + 1, n);
+  if (end.raised) RaiseAtCell(end.raised, place);
+  return {false, kInvalidNumber + EchoedText(*invalidTexts[stopped]), place};
 }

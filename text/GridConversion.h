@@ -1,11 +1,13 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "core/Progress.h"
 #include "core/Unit2.h"
 #include "text/DataText.h"
+#include "text/GridCellPlace.h"
 #include "text/TextGrid.h"
 
 // What the conversion reads: the texts of the order, column-count and digits
@@ -20,7 +22,8 @@ struct ConversionSource {
 
 struct ConversionResult {
   bool ok = true;
-  std::string message;  // what to show when !ok
+  std::string message;                     // what to show when !ok
+  std::optional<GridCellPlace> stoppedAt;  // the invalid cell, if a cell was
 };
 
 // The one place where the typed cell texts become numbers. For rows
@@ -35,11 +38,11 @@ struct ConversionResult {
 // Rows are converted on several threads at once (reading only data cells of
 // the grids), yet it ends as one pass in row order would: at the first
 // invalid cell in row order it returns the message ("неверное число: " +
-// EchoedText(text)), and a Fault of the first failing cell (a value too
-// large for Extended) is raised; either way the buffer then holds the header and the complete rows
-// before the failing one, and Augmented the values before the failing cell.
-// Values after it may have been written too: the commands end on a failure.
-// An invalid digits field returns "Число цифр после запятой записано неверно ... "
-// before anything is converted. Progress counts rows; a cancel raises Cancelled.
+// EchoedText(text)) and the cell, and a Fault of the first failing cell (a
+// value too large for Extended) is raised as a CellFault; either way the buffer then holds the
+// header and the complete rows before the failing one, and Augmented the values before the failing
+// cell. Values after it may have been written too: the commands end on a failure. An invalid digits
+// field returns "Число цифр после запятой записано неверно ... " before anything is converted.
+// Progress counts rows; a cancel raises Cancelled.
 ConversionResult GridsToText(const ConversionSource& source, ProblemState& state, DataText& buffer,
                              Progress& progress = NoProgress());

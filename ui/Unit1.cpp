@@ -13,7 +13,10 @@
 #include <QShortcut>
 #include <QSignalBlocker>
 #include <QStyle>
+#include <algorithm>
+#include <climits>
 #include <optional>
+#include <utility>
 
 #include "ui/AnchorLayout.h"
 #include "ui/ElidedLabel.h"
@@ -290,6 +293,23 @@ void TForm1::Refresh() {
           : QFileInfo(QFile::decodeName(state.StaticText1Path.c_str())).absoluteFilePath());
   grid1Model_.Refresh();
   grid2Model_.Refresh();
+  if (const std::optional<GridCellPlace> cell = std::exchange(commands_.Window().StoppedCell, {})) {
+    PointAtCell(*cell);
+  }
+}
+
+void TForm1::PointAtCell(const GridCellPlace& cell) {
+  GridView* grid = cell.grid == GridCellPlace::Grid::kCoefficients ? StringGrid1 : StringGrid2;
+  // Model row r, column c is the grid's data cell (c + 1, r + 1).
+  const auto modelPosition = [](std::int64_t k) {
+    return static_cast<int>(std::min<std::int64_t>(k - 1, INT_MAX));
+  };
+  const QModelIndex index =
+      grid->model()->index(modelPosition(cell.row), modelPosition(cell.column));
+  if (!index.isValid()) return;  // beyond what the view shows
+  grid->setFocus(Qt::OtherFocusReason);
+  grid->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect);
+  grid->scrollTo(index);
 }
 
 void TForm1::ShowHelp() {

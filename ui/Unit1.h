@@ -78,6 +78,8 @@ class TForm1 : public QWidget {
   // Undoes or redoes a step of the history under the top-level handler.
   void StepHistory(void (GridUndoStack::*step)());
   void Refresh();
+  // Makes the cell's grid current with the cell selected and in view.
+  void PointAtCell(const GridCellPlace& cell);
   void ShowHelp();
 
   CommandToolkit& dialogs_;

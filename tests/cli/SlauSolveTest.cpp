@@ -220,14 +220,21 @@ INSTANTIATE_TEST_SUITE_P(
                 "1 1\r\n 1 1\r\n",
                 1,
                 "Число цифр после запятой записано неверно ... \n"},
-        Refusal{"BadCell", {}, "2 1\r\n 1 0 1\r\n 0 1,5 1\r\n", 1, "неверное число: 1,5\n"},
-        Refusal{
-            "ShortRowLeavesAnEmptyCell", {}, "2 1\r\n 1 0 1\r\n 1\r\n", 1, "неверное число: \n"},
+        Refusal{"BadCell",
+                {},
+                "2 1\r\n 1 0 1\r\n 0 1,5 1\r\n",
+                1,
+                "неверное число: 1,5\nстрока 2, столбец 2 матрицы А\n"},
+        Refusal{"ShortRowLeavesAnEmptyCell",
+                {},
+                "2 1\r\n 1 0 1\r\n 1\r\n",
+                1,
+                "неверное число: \nстрока 2, столбец 1 матрицы А\n"},
         Refusal{"EscapeSequenceInACellDoesNotReachTheTerminal",
                 {},
                 "1 1\r\n x\x1b]0;owned\x07 1\r\n",
                 1,
-                "неверное число: x\\x1B]0;owned\\x07\n"},
+                "неверное число: x\\x1B]0;owned\\x07\nстрока 1, столбец 1 матрицы А\n"},
         Refusal{"ZeroMatrix",
                 {},
                 "2 1\r\n 0 0 1\r\n 0 0 1\r\n",
@@ -239,8 +246,14 @@ INSTANTIATE_TEST_SUITE_P(
                 {},
                 "2 1\r\n 1 2 1\r\n 2 4 2\r\n",
                 2,
-                "Invalid floating point operation.\n"},
-        Refusal{"Overflow", {}, "1 1\r\n 1 1e5000\r\n", 2, "Floating point overflow.\n"}),
+                "Invalid floating point operation.\nМатрица системы вырождена (или вырождена в "
+                "пределах точности вычислений): система не имеет единственного решения.\n"},
+        Refusal{"Overflow",
+                {},
+                "1 1\r\n 1 1e5000\r\n",
+                2,
+                "Floating point overflow.\nЧисла выходят за пределы диапазона расширенной точности "
+                "(по модулю до 1,19E+4932).\nстрока 1, столбец 1 правой части В\n"}),
     CaseName());
 
 // A pipe, as in `make-system | slau-solve -`, is a FIFO to the program.

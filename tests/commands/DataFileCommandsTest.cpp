@@ -294,7 +294,9 @@ TEST_F(DataFileCommandsTest, FailedConversionEndsTheWriteBeforeTheDialog) {
   commands.Button5Click();
   window.StringGrid1.SetCell(2, 2, "");
   commands.Button2Click();
-  EXPECT_EQ(dialogs.Events(), (std::vector<Event>{{Kind::Message, "неверное число: "}}));
+  EXPECT_EQ(
+      dialogs.Events(),
+      (std::vector<Event>{{Kind::Message, "неверное число: \r\nстрока 2, столбец 2 матрицы А"}}));
 }
 
 // The step slau-solve prints: the write command's text, with no dialog.
@@ -310,7 +312,9 @@ TEST_F(DataFileCommandsTest, PreparingTheDataTextAsksNothing) {
 
   window.StringGrid1.SetCell(1, 1, "x");
   EXPECT_FALSE(commands.PrepareDataText());
-  EXPECT_EQ(dialogs.Events(), (std::vector<Event>{{Kind::Message, "неверное число: x"}}));
+  EXPECT_EQ(
+      dialogs.Events(),
+      (std::vector<Event>{{Kind::Message, "неверное число: x\r\nстрока 1, столбец 1 матрицы А"}}));
 }
 
 TEST_F(DataFileCommandsTest, FileThatCannotBeCreatedIsAFaultNamingItsPath) {

@@ -130,8 +130,12 @@ TEST_F(MainWindowTest, FillingMoreCellsThanMemoryHoldsIsOutOfMemory) {
   for (void (MainWindowCommands::*fill)() :
        {&MainWindowCommands::Button5Click, &MainWindowCommands::Button6Click}) {
     EXPECT_FALSE(RunCommand(dialogs, [&] { (commands.*fill)(); }));
-    EXPECT_EQ(dialogs.Events().back(),
-              (ScriptedDialogs::Event{ScriptedDialogs::Kind::Error, "Out of memory."}));
+    const ScriptedDialogs::Event& error = dialogs.Events().back();
+    EXPECT_EQ(error.kind, ScriptedDialogs::Kind::Error);
+    // 10^12 texts of 32 bytes.
+    EXPECT_TRUE(error.text.starts_with(
+        "Out of memory.\r\nДля этого нужно 29,1 ТБ памяти, а машина может дать "))
+        << error.text;
     EXPECT_EQ(window.StringGrid1.Cell(1, 1), kMark);
   }
   commands.Button4Click();

@@ -188,9 +188,9 @@ INSTANTIATE_TEST_SUITE_P(
                      "Число цифр после запятой записано неверно ... "},
         RefusedSolve{"CommaInACoefficient",
                      [](MainWindowState& w) { w.StringGrid1.SetCell(2, 3, "1,5"); },
-                     "неверное число: 1,5"},
+                     "неверное число: 1,5\r\nстрока 3, столбец 2 матрицы А"},
         RefusedSolve{"EmptyRightSide", [](MainWindowState& w) { w.StringGrid2.SetCell(1, 2, ""); },
-                     "неверное число: "},
+                     "неверное число: \r\nстрока 2, столбец 1 правой части В"},
         RefusedSolve{"ZeroCoefficientsWithRightSides",
                      [](MainWindowState& w) { ZeroCoefficients(w, "0"); }, kZeroMatrixMessage},
         RefusedSolve{"AbsoluteSumBelowTheThreshold",
@@ -202,6 +202,12 @@ INSTANTIATE_TEST_SUITE_P(
                      },
                      kZeroMatrixMessage}),
     CaseName());
+
+const std::string kSingular =
+    "\r\nМатрица системы вырождена (или вырождена в пределах точности вычислений): "
+    "система не имеет единственного решения.";
+const std::string kBeyondRange =
+    "\r\nЧисла выходят за пределы диапазона расширенной точности (по модулю до 1,19E+4932).";
 
 struct FaultingSolve {
   const char* name;
@@ -235,25 +241,26 @@ TEST_P(FaultingSolveTest, EndsWithTheErrorBoxAndKeepsTheEarlierResults) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, FaultingSolveTest,
-                         ::testing::Values(FaultingSolve{"ConsistentRankOne",
-                                                         {{"1", "2"}, {"2", "4"}},
-                                                         {{"1"}, {"2"}},
-                                                         "Invalid floating point operation."},
-                                           FaultingSolve{"InconsistentRankOne",
-                                                         {{"1", "2"}, {"2", "4"}},
-                                                         {{"1"}, {"1"}},
-                                                         "Floating point division by zero."},
-                                           FaultingSolve{
-                                               "ZeroRemainingBlock",
-                                               {{"1", "0", "0"}, {"0", "0", "0"}, {"0", "0", "0"}},
-                                               {{"1"}, {"1"}, {"1"}},
-                                               "Invalid floating point operation."},
-                                           FaultingSolve{"CellBeyondTheExtendedRange",
-                                                         {{"1", "0"}, {"0", "1e5000"}},
-                                                         {{"1"}, {"1"}},
-                                                         "Floating point overflow."}),
-                         CaseName());
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FaultingSolveTest,
+    ::testing::Values(FaultingSolve{"ConsistentRankOne",
+                                    {{"1", "2"}, {"2", "4"}},
+                                    {{"1"}, {"2"}},
+                                    "Invalid floating point operation." + kSingular},
+                      FaultingSolve{"InconsistentRankOne",
+                                    {{"1", "2"}, {"2", "4"}},
+                                    {{"1"}, {"1"}},
+                                    "Floating point division by zero." + kSingular},
+                      FaultingSolve{"ZeroRemainingBlock",
+                                    {{"1", "0", "0"}, {"0", "0", "0"}, {"0", "0", "0"}},
+                                    {{"1"}, {"1"}, {"1"}},
+                                    "Invalid floating point operation." + kSingular},
+                      FaultingSolve{"CellBeyondTheExtendedRange",
+                                    {{"1", "0"}, {"0", "1e5000"}},
+                                    {{"1"}, {"1"}},
+                                    "Floating point overflow." + kBeyondRange +
+                                        "\r\nстрока 2, столбец 2 матрицы А"}),
+    CaseName());
 
 TEST_F(SolveCommandTest, CheckUsesTheTypedSystemNotTheEliminatedOne) {
   // Solving exchanges rows and columns of this system in place; a residual
@@ -275,7 +282,9 @@ TEST_F(SolveCommandTest, CheckEndsAfterAFailedConversion) {
   const std::vector<long double> shown(problem.Shown.Data(), problem.Shown.Data() + 3);
   window.StringGrid1.SetCell(1, 1, "x");
   commands.CheckSolution();
-  EXPECT_EQ(dialogs.Events().back(), (ScriptedDialogs::Event{Kind::Message, "неверное число: x"}));
+  EXPECT_EQ(dialogs.Events().back(),
+            (ScriptedDialogs::Event{Kind::Message,
+                                    "неверное число: x\r\nстрока 1, столбец 1 матрицы А"}));
   EXPECT_EQ(dialogs.Snapshots().size(), 1u) << "no residual window";
   EXPECT_EQ(std::vector<long double>(problem.Shown.Data(), problem.Shown.Data() + 3), shown);
 }

@@ -24,6 +24,7 @@ struct Ending {
 
 class RunCommandTest : public ::testing::TestWithParam<Ending> {};
 
+// The first line of each box: FaultExplanationTest covers what follows.
 TEST_P(RunCommandTest, ShowsAFaultWithItsFinalPeriodAndTellsHowTheCommandEnded) {
   ProblemState problem;
   ScriptedDialogs dialogs(problem);
@@ -31,7 +32,7 @@ TEST_P(RunCommandTest, ShowsAFaultWithItsFinalPeriodAndTellsHowTheCommandEnded) 
   std::vector<std::string> errors;
   for (const ScriptedDialogs::Event& event : dialogs.Events()) {
     EXPECT_EQ(event.kind, ScriptedDialogs::Kind::Error);
-    errors.push_back(event.text);
+    errors.push_back(event.text.substr(0, event.text.find("\r\n")));
   }
   EXPECT_EQ(errors, GetParam().errors);
 }
@@ -62,5 +63,16 @@ INSTANTIATE_TEST_SUITE_P(
             {"Too many open files."}},
         Ending{"Cancelled", [] { throw Cancelled(); }, false, {}}),
     CaseName());
+
+// What a fault means follows its text; how much memory the machine has
+// left differs from run to run.
+TEST(RunCommandTest, ExhaustedMemoryIsOutOfMemoryWithWhatTheMachineCanGive) {
+  ProblemState problem;
+  ScriptedDialogs dialogs(problem);
+  EXPECT_FALSE(RunCommand(dialogs, [] { throw std::bad_alloc(); }));
+  ASSERT_EQ(dialogs.Events().size(), 1u);
+  EXPECT_TRUE(dialogs.Events().front().text.starts_with("Out of memory.\r\nМашина может дать ещё "))
+      << dialogs.Events().front().text;
+}
 
 }  // namespace

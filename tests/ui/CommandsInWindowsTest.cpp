@@ -1,5 +1,6 @@
 #include <QFile>
 #include <QRegularExpression>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
 #include <cmath>
@@ -98,13 +99,15 @@ class CommandsInWindowsTest : public QObject {
         << QStringList{"Button6", "Button1"}
         << "Кажется, матрица Нулевая. Система не решается.\r\n если Вам действительно нужны "
            "очень малые числа, свяжитесь с нами \r\n или вынесите малый множитель за знак матрицы";
-    QTest::newRow("empty cell") << QStringList{"Button4", "Button1"} << "неверное число: ";
+    QTest::newRow("empty cell") << QStringList{"Button4", "Button1"}
+                                << "неверное число: \r\nстрока 1, столбец 1 матрицы А";
     QTest::newRow("typed text with two commas")
-        << QStringList{"Button5", "StringGrid2(2,0)=1,5,0", "Button1"} << "неверное число: 1,5,0";
+        << QStringList{"Button5", "StringGrid2(2,0)=1,5,0", "Button1"}
+        << "неверное число: 1,5,0\r\nстрока 3, столбец 1 правой части В";
     QTest::newRow("digits field") << QStringList{"Button5", "Edit3=x", "Button1"}
                                   << "Число цифр после запятой записано неверно ... ";
     QTest::newRow("writing an empty cell")
-        << QStringList{"Button4", "Button2"} << "неверное число: ";
+        << QStringList{"Button4", "Button2"} << "неверное число: \r\nстрока 1, столбец 1 матрицы А";
   }
 
   void theCommandsReportBadInput() {
@@ -116,6 +119,54 @@ class CommandsInWindowsTest : public QObject {
     QCOMPARE(FromUtf8(window.dialogs.messages.front()), message);
     QVERIFY(window.dialogs.results.empty());
     QVERIFY(window.dialogs.errors.empty());
+  }
+
+  void aConversionThatStopsAtACellMakesItCurrentAndShowsIt_data() {
+    QTest::addColumn<QStringList>("steps");
+    QTest::addColumn<QString>("grid");
+    QTest::addColumn<int>("row");
+    QTest::addColumn<int>("column");
+    QTest::addColumn<bool>("fault");
+    QTest::newRow("a coefficient") << QStringList{"Button5", "StringGrid1(2,1)=x", "Button1"}
+                                   << "StringGrid1" << 2 << 1 << false;
+    QTest::newRow("a right side when writing")
+        << QStringList{"Button5", "StringGrid2(1,0)=y", "Button2"} << "StringGrid2" << 1 << 0
+        << false;
+    QTest::newRow("far down an order of 1000")
+        << QStringList{"Edit1=1000", "Button5", "StringGrid1(899,1)=abc", "Button1"}
+        << "StringGrid1" << 899 << 1 << false;
+    QTest::newRow("a number beyond the range")
+        << QStringList{"Edit1=300", "Button5", "StringGrid2(250,0)=1e5000", "Button1"}
+        << "StringGrid2" << 250 << 0 << true;
+  }
+
+  void aConversionThatStopsAtACellMakesItCurrentAndShowsIt() {
+    QFETCH(QStringList, steps);
+    QFETCH(QString, grid);
+    QFETCH(int, row);
+    QFETCH(int, column);
+    QFETCH(bool, fault);
+    MainWindow window;
+    window.form.show();
+    QApplication::setActiveWindow(&window.form);
+    QVERIFY(QTest::qWaitForWindowActive(&window.form));
+    window.driver.Click("Button3");  // the focus elsewhere first
+    window.driver.Perform(steps);
+    QCOMPARE(window.dialogs.messages.size() + window.dialogs.errors.size(), 1u);
+    const std::string& shown =
+        fault ? window.dialogs.errors.front() : window.dialogs.messages.front();
+    const QString place = QString("строка %1, столбец %2 %3")
+                              .arg(row + 1)
+                              .arg(column + 1)
+                              .arg(grid == "StringGrid1" ? "матрицы А" : "правой части В");
+    QVERIFY2(FromUtf8(shown).endsWith("\r\n" + place), shown.c_str());
+
+    QTableView& view = window.driver.Grid(grid.toLatin1().constData());
+    QCOMPARE(QApplication::focusWidget(), &view);
+    const QModelIndex cell = view.model()->index(row, column);
+    QCOMPARE(view.currentIndex(), cell);
+    QCOMPARE(view.selectionModel()->selectedIndexes(), QModelIndexList{cell});
+    QVERIFY(view.viewport()->rect().contains(view.visualRect(cell)));
   }
 
   void readingABadFileReportsIt_data() {
@@ -162,8 +213,9 @@ class CommandsInWindowsTest : public QObject {
     QCOMPARE(window.dialogs.errors.size(), 1u);
     const QStringList singular = {WithFinalPeriod(FaultText::kInvalidOperation).c_str(),
                                   WithFinalPeriod(FaultText::kDivisionByZero).c_str()};
-    QVERIFY2(singular.contains(FromUtf8(window.dialogs.errors.front())),
-             window.dialogs.errors.front().c_str());
+    const QString error = FromUtf8(window.dialogs.errors.front());
+    QVERIFY2(singular.contains(error.section("\r\n", 0, 0)), qPrintable(error));
+    QVERIFY2(error.contains("вырождена"), qPrintable(error));
     QVERIFY(window.dialogs.results.empty());
     QVERIFY(window.dialogs.questions.empty());
 

@@ -154,7 +154,10 @@ class QtDialogsTest : public QObject {
     QCOMPARE(error.icon, QMessageBox::Critical);
     const QStringList singular = {WithFinalPeriod(FaultText::kInvalidOperation).c_str(),
                                   WithFinalPeriod(FaultText::kDivisionByZero).c_str()};
-    QVERIFY2(singular.contains(error.text), qPrintable(error.text));
+    // The runtime's text first, then what it means for the system.
+    QVERIFY2(singular.contains(error.text.section("\r\n", 0, 0)), qPrintable(error.text));
+    QVERIFY2(error.text.section("\r\n", 1).startsWith("Матрица системы вырождена"),
+             qPrintable(error.text));
   }
 
   void theFileDialogsOpenWithTheirTitleFilterAndFolder_data() {

@@ -31,6 +31,9 @@ constexpr const char* kCheckQuestion = "Проверить решение ? ";
 constexpr const char* kNewLabel5Caption = "Столбцы  правой части ( В )";
 constexpr std::uint32_t kNavy = 0x000080;
 
+// Where a message box's text goes on a new line.
+constexpr const char* kBoxLineBreak = "\r\n";
+
 // What the progress of each long step says.
 constexpr const char* kConvertingStep = "Подготовка данных...";
 constexpr const char* kSolvingStep = "Решение системы...";
@@ -90,12 +93,23 @@ bool MainWindowCommands::ConvertGrids(Arrays arrays) {
   const ConversionSource source{window_.Edit1.Text(), window_.Edit2.Text(), window_.Edit3.Text(),
                                 window_.StringGrid1, window_.StringGrid2};
   ConversionResult result;
-  toolkit_.RunLong(kConvertingStep, [&](Progress& progress) {
-    if (arrays == Arrays::kAllocate) AllocArrays(problem_);
-    result = GridsToText(source, problem_, window_.Memo1, progress);
-  });
-  if (!result.ok) toolkit_.ShowMessage(result.message);
-  return result.ok;
+  try {
+    toolkit_.RunLong(kConvertingStep, [&](Progress& progress) {
+      if (arrays == Arrays::kAllocate) AllocArrays(problem_);
+      result = GridsToText(source, problem_, window_.Memo1, progress);
+    });
+  } catch (const CellFault& fault) {
+    // Not handled here: the window points at the cell, the top-level
+    // handler tells the fault.
+    window_.StoppedCell = fault.Place();
+    throw;
+  }
+  if (result.ok) return true;
+  window_.StoppedCell = result.stoppedAt;
+  toolkit_.ShowMessage(result.stoppedAt
+                           ? result.message + kBoxLineBreak + PlaceText(*result.stoppedAt)
+                           : result.message);
+  return false;
 }
 
 void MainWindowCommands::Button1Click() {
@@ -199,7 +213,7 @@ void MainWindowCommands::FillDataRows(const RowTexts& coefficients, const RowTex
   if (n < 1) return;  // no row to fill
   const std::uint64_t cells =
       static_cast<std::uint64_t>(n) * static_cast<std::uint64_t>(n + std::max<std::int64_t>(m, 0));
-  if (!MachineCanHold(cells, sizeof(std::string))) RaiseFault(FaultText::kOutOfMemory);
+  if (!MachineCanHold(cells, sizeof(std::string))) RaiseOutOfMemory(cells, sizeof(std::string));
   for (std::int64_t i = 1; i <= n; ++i) {
     window_.StringGrid1.SetRowCells(i, coefficients(i));
     window_.StringGrid2.SetRowCells(i, rightSides(i));

@@ -2,11 +2,13 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "core/Unit2.h"
 #include "text/DataText.h"
+#include "text/GridCellPlace.h"
 #include "text/TextGrid.h"
 #include "ui/commands/CommandToolkit.h"
 #include "ui/commands/TextField.h"
@@ -24,6 +26,8 @@ struct MainWindowState {
   std::string StaticText1Caption = "* * * * * * * * * * * * * ";
   std::string StaticText1Path;  // the file read last, as it was asked for
   DataText Memo1;               // data text buffer
+  // The cell a conversion stopped at, until the window has pointed at it.
+  std::optional<GridCellPlace> StoppedCell;
 };
 
 // The main window's commands, one per control event, and the intent-level

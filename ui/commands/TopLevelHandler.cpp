@@ -6,6 +6,7 @@
 
 #include "core/Fault.h"
 #include "core/Progress.h"
+#include "ui/commands/FaultExplanation.h"
 
 bool RunCommand(CommandToolkit& toolkit, const std::function<void()>& command) {
   try {
@@ -14,15 +15,16 @@ bool RunCommand(CommandToolkit& toolkit, const std::function<void()>& command) {
   } catch (const Cancelled&) {
     // The user stopped the command: it ends as on a fault, without a box.
   } catch (const Fault& fault) {
-    toolkit.ShowError(WithFinalPeriod(fault.what()));
+    toolkit.ShowError(WithFinalPeriod(fault.what()) + FaultExplanation(fault));
   } catch (const std::bad_alloc&) {
-    toolkit.ShowError(WithFinalPeriod(FaultText::kOutOfMemory));
+    toolkit.ShowError(WithFinalPeriod(FaultText::kOutOfMemory) + FaultExplanation(OutOfMemory(0)));
   } catch (const std::length_error&) {
     // A container asked for more than it can ever hold: memory, too.
-    toolkit.ShowError(WithFinalPeriod(FaultText::kOutOfMemory));
+    toolkit.ShowError(WithFinalPeriod(FaultText::kOutOfMemory) + FaultExplanation(OutOfMemory(0)));
   } catch (const std::out_of_range&) {
     // An index the runtime's checks caught.
-    toolkit.ShowError(WithFinalPeriod(FaultText::kRangeCheck));
+    toolkit.ShowError(WithFinalPeriod(FaultText::kRangeCheck) +
+                      FaultExplanation(Fault(FaultText::kRangeCheck)));
   } catch (const std::exception& other) {
     // Whatever else ends a command ends it too, rather than the program.
     toolkit.ShowError(WithFinalPeriod(other.what()));

@@ -5,7 +5,8 @@
 #include "ui/commands/CommandToolkit.h"
 
 // Runs one command; the one place where what ends a command is caught. A
-// Fault is shown in the error box with its final period, exhausted memory
+// Fault is shown in the error box with its final period and what it means
+// (FaultExplanation), exhausted memory
 // (std::bad_alloc, or std::length_error from a container asked for more than
 // it can hold) as "Out of memory.", a std::out_of_range as "Range check
 // error.", and any other std::exception with its own text and a final

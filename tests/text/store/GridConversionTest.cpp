@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -9,6 +10,7 @@
 #include "core/WorkerThreads.h"
 #include "tests/support/CancellingProgress.h"
 #include "text/DataFile.h"
+#include "text/GridCellPlace.h"
 #include "text/GridConversion.h"
 #include "text/NumberText.h"
 
@@ -225,6 +227,9 @@ TEST_F(Conversion, AnInvalidCellStopsWithItsTextAndKeepsTheWorkDone) {
     const ConversionResult result = Run();
     EXPECT_FALSE(result.ok) << c.name;
     EXPECT_EQ(result.message, "неверное число: " + c.echoed) << c.name;
+    const auto grid =
+        c.inRightSides ? GridCellPlace::Grid::kRightSides : GridCellPlace::Grid::kCoefficients;
+    EXPECT_EQ(result.stoppedAt, (GridCellPlace{grid, c.column, c.row})) << c.name;
 
     ASSERT_EQ(buffer_.LineCount(), static_cast<std::size_t>(c.row)) << c.name;
     const std::int64_t failing = c.inRightSides ? 3 + c.column : c.column;
@@ -238,11 +243,23 @@ TEST_F(Conversion, AnInvalidCellStopsWithItsTextAndKeepsTheWorkDone) {
   }
 }
 
-TEST_F(Conversion, AValueTooLargeForExtendedIsAFault) {
-  Size(1, 1);
-  coefficients_.SetCell(1, 1, "1e5000");
-  rightSides_.SetCell(1, 1, "1");
-  EXPECT_THROW(Run(), Fault);
+TEST_F(Conversion, AValueTooLargeForExtendedIsAFaultAtItsCell) {
+  Size(2, 2);
+  Autofill();
+  rightSides_.SetCell(2, 2, "1e5000");
+  try {
+    Run();
+    ADD_FAILURE() << "no fault";
+  } catch (const CellFault& fault) {
+    EXPECT_STREQ(fault.what(), FaultText::kOverflow);
+    EXPECT_EQ(fault.Place(), (GridCellPlace{GridCellPlace::Grid::kRightSides, 2, 2}));
+  }
+}
+
+TEST_F(Conversion, ACompleteConversionStopsAtNoCell) {
+  Size(2, 1);
+  Autofill();
+  EXPECT_EQ(Run().stoppedAt, std::nullopt);
 }
 
 TEST_F(Conversion, ArraysNotSizedForTheSystemAreARangeFault) {
@@ -321,12 +338,19 @@ const FirstFailureCase kFirstFailureCases[] = {
     {"TheFirstCell", {{false, 1, 1, ""}}, true},
 };
 
-// What a conversion ended with: its message, or the text of its Fault.
-std::string EndOf(const std::function<ConversionResult()>& run) {
+// What a conversion ended with: its message, or the text of its Fault, and
+// the cell it stopped at.
+struct ConversionEnd {
+  std::string text;
+  std::optional<GridCellPlace> place;
+};
+
+ConversionEnd EndOf(const std::function<ConversionResult()>& run) {
   try {
-    return run().message;
-  } catch (const Fault& fault) {
-    return std::string("Fault: ") + fault.what();
+    const ConversionResult result = run();
+    return {result.message, result.stoppedAt};
+  } catch (const CellFault& fault) {
+    return {std::string("Fault: ") + fault.what(), fault.Place()};
   }
 }
 
@@ -353,12 +377,15 @@ TEST_F(Conversion, OnManyThreadsTheFirstFailingCellInRowOrderEndsTheConversion) 
       coefficients_.SetCell(1, i, "later");
     }
     CancellingProgress progress(0);
-    const std::string end = EndOf([&] { return Run(progress); });
+    const ConversionEnd end = EndOf([&] { return Run(progress); });
 
     const bool overflows = std::string(first.text).ends_with("1e5000");
-    EXPECT_EQ(end, overflows ? std::string("Fault: ") + FaultText::kOverflow
-                             : std::string("неверное число: ") + first.text)
+    EXPECT_EQ(end.text, overflows ? std::string("Fault: ") + FaultText::kOverflow
+                                  : std::string("неверное число: ") + first.text)
         << c.name;
+    const auto grid =
+        first.inRightSides ? GridCellPlace::Grid::kRightSides : GridCellPlace::Grid::kCoefficients;
+    EXPECT_EQ(end.place, (GridCellPlace{grid, first.column, first.row})) << c.name;
     EXPECT_EQ(LinesOf(buffer_), Lines(valid.begin(), valid.begin() + first.row)) << c.name;
     const std::int64_t failing = first.inRightSides ? kBigOrder + first.column : first.column;
     for (std::int64_t i = 1; i <= first.row; ++i) {

@@ -1,0 +1,74 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+#include "core/Fault.h"
+#include "text/GridCellPlace.h"
+#include "ui/commands/FaultExplanation.h"
+
+namespace {
+
+struct Explained {
+  const char* name;
+  std::function<void()> raise;
+  std::string explanation;
+};
+
+class FaultExplanationTest : public ::testing::TestWithParam<Explained> {};
+
+TEST_P(FaultExplanationTest, FollowsTheFaultsTextOnLinesOfItsOwn) {
+  try {
+    GetParam().raise();
+    FAIL() << "nothing raised";
+  } catch (const Fault& fault) {
+    EXPECT_EQ(FaultExplanation(fault), GetParam().explanation);
+  }
+}
+
+const std::string kSingular =
+    "\r\nМатрица системы вырождена (или вырождена в пределах точности вычислений): "
+    "система не имеет единственного решения.";
+const std::string kBeyondRange =
+    "\r\nЧисла выходят за пределы диапазона расширенной точности (по модулю до 1,19E+4932).";
+
+INSTANTIATE_TEST_SUITE_P(
+    Faults, FaultExplanationTest,
+    ::testing::Values(
+        Explained{"DivisionByZero", [] { RaiseFault(FaultText::kDivisionByZero); }, kSingular},
+        Explained{"InvalidOperation", [] { RaiseFault(FaultText::kInvalidOperation); }, kSingular},
+        Explained{"Overflow", [] { RaiseFault(FaultText::kOverflow); }, kBeyondRange},
+        Explained{"RangeCheck", [] { RaiseFault(FaultText::kRangeCheck); },
+                  "\r\nПорядок системы или число столбцов правой части не годятся для "
+                  "вычислений."},
+        Explained{"OverflowInACoefficient",
+                  [] {
+                    throw CellFault(FaultText::kOverflow,
+                                    {GridCellPlace::Grid::kCoefficients, 2, 1000});
+                  },
+                  kBeyondRange + "\r\nстрока 1000, столбец 2 матрицы А"},
+        Explained{"OverflowInARightSide",
+                  [] {
+                    throw CellFault(FaultText::kOverflow, {GridCellPlace::Grid::kRightSides, 3, 1});
+                  },
+                  kBeyondRange + "\r\nстрока 1, столбец 3 правой части В"},
+        Explained{"FileErrorSpeaksForItself",
+                  [] { throw Fault("Cannot open file \"/a\". No such file or directory"); }, ""}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// What the machine can give differs from run to run; the need does not.
+TEST(FaultExplanationTest, OutOfMemoryTellsWhatWasNeededAndWhatTheMachineCanGive) {
+  const std::string needed = FaultExplanation(OutOfMemory(std::uint64_t{16} << 30));
+  EXPECT_TRUE(needed.starts_with("\r\nДля этого нужно 16,0 ГБ памяти, а машина может дать "))
+      << needed;
+  EXPECT_TRUE(needed.ends_with("Б.")) << needed;
+  EXPECT_TRUE(FaultExplanation(OutOfMemory(0)).starts_with("\r\nМашина может дать ещё "));
+  try {
+    RaiseOutOfMemory(3'000'000, 16);
+  } catch (const OutOfMemory& fault) {
+    EXPECT_EQ(fault.NeededBytes(), 48'000'000u);
+    EXPECT_TRUE(FaultExplanation(fault).starts_with("\r\nДля этого нужно 45,8 МБ памяти"));
+  }
+}
+
+}  // namespace

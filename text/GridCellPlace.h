@@ -1,0 +1,33 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "core/Fault.h"
+
+// A data cell of the coefficient grid or of the right-side grid, its column
+// and row counted from 1 within that grid: where a conversion stopped.
+struct GridCellPlace {
+  enum class Grid { kCoefficients, kRightSides };
+  Grid grid = Grid::kCoefficients;
+  std::int64_t column = 1;
+  std::int64_t row = 1;
+
+  bool operator==(const GridCellPlace&) const = default;
+};
+
+// Where the cell is, as the messages say it: "строка 3, столбец 2 матрицы А"
+// or "строка 3, столбец 2 правой части В", with the letters of the window's
+// captions.
+std::string PlaceText(const GridCellPlace& place);
+
+// A fault raised by the value of one cell (a number beyond the range of
+// Extended): its text as the fault's, and the cell.
+class CellFault : public Fault {
+ public:
+  CellFault(const std::string& text, const GridCellPlace& place) : Fault(text), place_(place) {}
+  const GridCellPlace& Place() const { return place_; }
+
+ private:
+  GridCellPlace place_;
+};

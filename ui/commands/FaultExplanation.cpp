@@ -1,0 +1,65 @@
+#include "ui/commands/FaultExplanation.h"
+
+#include <array>
+#include <cstdio>
+#include <string_view>
+
+#include "core/Fault.h"
+#include "core/MachineMemory.h"
+#include "text/GridCellPlace.h"
+
+namespace {
+
+constexpr const char* kLineBreak = "\r\n";
+
+constexpr const char* kSingular =
+    "Матрица системы вырождена (или вырождена в пределах точности вычислений): "
+    "система не имеет единственного решения.";
+constexpr const char* kBeyondRange =
+    "Числа выходят за пределы диапазона расширенной точности (по модулю до 1,19E+4932).";
+constexpr const char* kUnusableSize =
+    "Порядок системы или число столбцов правой части не годятся для вычислений.";
+
+// Bytes in the units a user reads them, one decimal with a comma: "14,9 ГБ".
+std::string MemoryText(std::uint64_t bytes) {
+  constexpr std::array<const char*, 5> kUnits{"байт", "КБ", "МБ", "ГБ", "ТБ"};
+  double amount = static_cast<double>(bytes);
+  std::size_t unit = 0;
+  while (amount >= 1024 && unit + 1 < kUnits.size()) {
+    amount /= 1024;
+    ++unit;
+  }
+  char text[64];
+  std::snprintf(text, sizeof text, unit == 0 ? "%.0f %s" : "%.1f %s", amount, kUnits[unit]);
+  std::string result = text;
+  if (const std::size_t point = result.find('.'); point != std::string::npos) result[point] = ',';
+  return result;
+}
+
+std::string MemoryShortfall(const OutOfMemory& fault) {
+  const std::string available = MemoryText(AvailableMemoryBytes());
+  if (fault.NeededBytes() == 0) return "Машина может дать ещё " + available + " памяти.";
+  return "Для этого нужно " + MemoryText(fault.NeededBytes()) + " памяти, а машина может дать " +
+         available + ".";
+}
+
+std::string Meaning(const Fault& fault) {
+  const std::string_view text = fault.what();
+  if (const auto* memory = dynamic_cast<const OutOfMemory*>(&fault)) return MemoryShortfall(*memory);
+  if (text == FaultText::kDivisionByZero || text == FaultText::kInvalidOperation) return kSingular;
+  if (text == FaultText::kOverflow) return kBeyondRange;
+  if (text == FaultText::kRangeCheck) return kUnusableSize;
+  if (text == FaultText::kOutOfMemory) return MemoryShortfall(OutOfMemory(0));
+  return {};
+}
+
+}  // namespace
+
+std::string FaultExplanation(const Fault& fault) {
+  std::string lines;
+  if (const std::string meaning = Meaning(fault); !meaning.empty()) lines += kLineBreak + meaning;
+  if (const auto* cell = dynamic_cast<const CellFault*>(&fault)) {
+    lines += kLineBreak + PlaceText(cell->Place());
+  }
+  return lines;
+}
