@@ -41,12 +41,12 @@ INSTANTIATE_TEST_SUITE_P(
         Explained{"RangeCheck", [] { RaiseFault(FaultText::kRangeCheck); },
                   "\r\nПорядок системы или число столбцов правой части не годятся для "
                   "вычислений."},
-        Explained{"OverflowInACoefficient",
-                  [] {
-                    throw CellFault(FaultText::kOverflow,
-                                    {GridCellPlace::Grid::kCoefficients, 2, 1000});
-                  },
-                  kBeyondRange + "\r\nстрока 1000, столбец 2 матрицы А"},
+        Explained{
+            "OverflowInACoefficient",
+            [] {
+              throw CellFault(FaultText::kOverflow, {GridCellPlace::Grid::kCoefficients, 2, 1000});
+            },
+            kBeyondRange + "\r\nстрока 1000, столбец 2 матрицы А"},
         Explained{"OverflowInARightSide",
                   [] {
                     throw CellFault(FaultText::kOverflow, {GridCellPlace::Grid::kRightSides, 3, 1});

@@ -45,7 +45,8 @@ std::string MemoryShortfall(const OutOfMemory& fault) {
 
 std::string Meaning(const Fault& fault) {
   const std::string_view text = fault.what();
-  if (const auto* memory = dynamic_cast<const OutOfMemory*>(&fault)) return MemoryShortfall(*memory);
+  if (const auto* memory = dynamic_cast<const OutOfMemory*>(&fault))
+    return MemoryShortfall(*memory);
   if (text == FaultText::kDivisionByZero || text == FaultText::kInvalidOperation) return kSingular;
   if (text == FaultText::kOverflow) return kBeyondRange;
   if (text == FaultText::kRangeCheck) return kUnusableSize;
