@@ -177,7 +177,10 @@ class FaultsInWindowsTest : public QObject {
       kEntryPoints[entry].act(window, dataFile);
       QVERIFY(fault.Raised());
     }
-    QCOMPARE(window.dialogs.errors, std::vector<std::string>{kKinds[kind].shown});
+    // The box's first line; what the fault means follows it.
+    QCOMPARE(window.dialogs.errors.size(), std::size_t{1});
+    const std::string& error = window.dialogs.errors.front();
+    QCOMPARE(error.substr(0, error.find("\r\n")), std::string(kKinds[kind].shown));
     QVERIFY(Look(window) == before);
 
     // The window goes on: the same work, done again, does what it does.
@@ -208,7 +211,7 @@ class FaultsInWindowsTest : public QObject {
       QVERIFY(fault.Raised());
     }
     QCOMPARE(answers.Unanswered(), 0);
-    QCOMPARE(shown, QString(kKinds[kind].shown));
+    QCOMPARE(shown.section("\r\n", 0, 0), QString(kKinds[kind].shown));
     QCOMPARE(QApplication::clipboard()->text(), QString("kept"));
 
     CopyAllResults(results);
