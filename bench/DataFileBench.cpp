@@ -1,8 +1,10 @@
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <memory>
 #include <string>
@@ -85,8 +87,60 @@ void BM_SaveToFile(benchmark::State& state) {
   for (auto _ : state) window.commands.Window().Memo1.SaveToFile(path);
 }
 
+// A header "1  1" and 10 million empty lines: 10 MB that once took 3.5 GB.
+const std::string& EmptyLinesFile() {
+  static const std::string path = [] {
+    const std::string file = (BenchFolder() / "empty-lines.txt").string();
+    std::ofstream(file, std::ios::binary) << "1  1\n" << std::string(10'000'000, '\n');
+    return file;
+  }();
+  return path;
+}
+
+// A figure of /proc/self/status in bytes ("VmHWM", "VmRSS").
+std::int64_t StatusBytes(const std::string& key) {
+  std::ifstream status("/proc/self/status");
+  for (std::string line; std::getline(status, line);) {
+    if (line.starts_with(key + ":")) return std::stoll(line.substr(key.size() + 1)) * 1024;
+  }
+  return 0;
+}
+
+// The peak of resident memory while a started window reads the file, above
+// what the process held before: the peak is reset first (clear_refs 5).
+void ReadWithPeak(benchmark::State& state, const std::string& path) {
+  std::int64_t peak = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto window = std::make_unique<StartedWindow>();
+    std::ofstream("/proc/self/clear_refs") << "5";
+    const std::int64_t before = StatusBytes("VmRSS");
+    state.ResumeTiming();
+    window->commands.ReadDataFile(path);
+    state.PauseTiming();
+    peak = std::max(peak, StatusBytes("VmHWM") - before);
+    window.reset();
+    state.ResumeTiming();
+  }
+  state.counters["peak_MB"] = static_cast<double>(peak) / 1e6;
+  state.counters["file_MB"] = static_cast<double>(std::filesystem::file_size(path)) / 1e6;
+}
+
+void BM_ReadPeakOfEmptyLines(benchmark::State& state) { ReadWithPeak(state, EmptyLinesFile()); }
+
+void BM_ReadPeakOfSystem(benchmark::State& state) {
+  ReadWithPeak(state, SystemFileOf(static_cast<std::int32_t>(state.range(0))));
+}
+
 }  // namespace
 
+BENCHMARK(BM_ReadPeakOfEmptyLines)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_ReadPeakOfSystem)
+    ->ArgName("n")
+    ->Arg(2000)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(3);
 BENCHMARK(BM_ReadDataFile)->ArgName("n")->Arg(2000)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_GridsToText)->ArgName("n")->Arg(2000)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_SaveToFile)->ArgName("n")->Arg(2000)->Unit(benchmark::kMillisecond)->UseRealTime();

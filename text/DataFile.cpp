@@ -100,9 +100,12 @@ void DataFile::SplitRows(Progress& progress) {
   }).RethrowRaised();
 }
 
-DataFile::RowCells DataFile::SplitRow(std::string_view line, std::int64_t n, std::int64_t m) {
+std::unique_ptr<DataFile::RowCells> DataFile::SplitRow(std::string_view line, std::int64_t n,
+                                                       std::int64_t m) {
   RowFields fields = SplitRowFields(line, n, m);
-  RowCells cells;
+  if (fields.cut.empty() && (!fields.last || fields.last->empty())) return nullptr;
+  auto row = std::make_unique<RowCells>();
+  RowCells& cells = *row;
   cells.coefficients.count = n;
   cells.rightSides.count = m;
   std::vector<std::string>& cut = fields.cut;
@@ -113,7 +116,7 @@ DataFile::RowCells DataFile::SplitRow(std::string_view line, std::int64_t n, std
   cut.resize(static_cast<std::size_t>(coefficientsCut));
   cells.coefficients.leading = std::move(cut);
   (m > 0 ? cells.rightSides : cells.coefficients).last = std::move(fields.last);
-  return cells;
+  return row;
 }
 
 void DataFile::GridRowCells::MoveInto(TextGrid& grid, std::int64_t row) {
@@ -124,9 +127,17 @@ void DataFile::GridRowCells::MoveInto(TextGrid& grid, std::int64_t row) {
 }
 
 void DataFile::MoveRowsInto(TextGrid& coefficients, TextGrid& rightSides) {
+  const std::int64_t n = std::max<std::int64_t>(order_.value, 0);
+  const std::int64_t m = std::max<std::int64_t>(rhsCount_.value, 0);
   for (std::size_t i = 0; i < rows_.size(); ++i) {
     const auto row = static_cast<std::int64_t>(i + 1);
-    rows_[i].coefficients.MoveInto(coefficients, row);
-    rows_[i].rightSides.MoveInto(rightSides, row);
+    if (rows_[i]) {
+      rows_[i]->coefficients.MoveInto(coefficients, row);
+      rows_[i]->rightSides.MoveInto(rightSides, row);
+      rows_[i].reset();  // what the grids do not take goes at once
+    } else {
+      coefficients.EmptyCells(1, n, row, row);
+      rightSides.EmptyCells(1, m, row, row);
+    }
   }
 }

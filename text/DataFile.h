@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -83,7 +84,7 @@ class DataFile {
     GridRowCells coefficients;
     GridRowCells rightSides;
   };
-  static RowCells SplitRow(std::string_view line, std::int64_t n, std::int64_t m);
+  static std::unique_ptr<RowCells> SplitRow(std::string_view line, std::int64_t n, std::int64_t m);
   void SplitRows(Progress& progress);
 
   DataText text_;
@@ -91,5 +92,7 @@ class DataFile {
   std::string rhsCountText_;
   ParsedInteger order_;
   ParsedInteger rhsCount_;
-  std::vector<RowCells> rows_;  // of lines 2, 3, ... when both sizes are valid
+  // Of lines 2, 3, ... when both sizes are valid; null for a line whose
+  // cells are all empty, so that such lines cost a pointer each.
+  std::vector<std::unique_ptr<RowCells>> rows_;
 };

@@ -1,8 +1,9 @@
 #include "text/DataText.h"
 
-#include <iterator>
 #include <utility>
 
+#include "core/Fault.h"
+#include "core/MachineMemory.h"
 #include "core/ParallelRows.h"
 #include "text/FileBytes.h"
 #include "text/FileReplacement.h"
@@ -34,14 +35,15 @@ std::size_t LineStartFrom(std::string_view bytes, std::size_t from) {
 }
 
 // The lines of `bytes`, each break ending one; no line after a final break.
-std::vector<std::string> SplitLines(std::string_view bytes) {
-  std::vector<std::string> lines;
-  for (std::size_t start = 0; start < bytes.size();) {
+// Without `lines` they are only counted; with it they are written there.
+std::size_t SplitLines(std::string_view bytes, std::string* lines = nullptr) {
+  std::size_t count = 0;
+  for (std::size_t start = 0; start < bytes.size(); ++count) {
     const std::size_t end = LineEnd(bytes, start);
-    lines.emplace_back(bytes.substr(start, end - start));
+    if (lines != nullptr) lines[count].assign(bytes.substr(start, end - start));
     start = LineStartFrom(bytes, end);
   }
-  return lines;
+  return count;
 }
 
 // Pieces of `bytes` that each hold whole lines, so that splitting them one by
@@ -74,25 +76,29 @@ std::size_t DataText::LineCount() const { return lines_.size(); }
 const std::string& DataText::Line(std::size_t index) const { return lines_.at(index); }
 
 void DataText::SetText(std::string_view bytes, Progress& progress) {
+  // Two passes over the pieces, each on several threads: the lines are
+  // counted, then split straight into their places, so that no line is held
+  // twice (a line costs its text and one string).
   const std::vector<std::string_view> pieces = WholeLinePieces(bytes);
-  std::vector<std::vector<std::string>> pieceLines(pieces.size());
-  const auto splitPiece = [&](std::int64_t piece) {
+  std::vector<std::size_t> firstLines(pieces.size() + 1, 0);
+  const auto countPiece = [&](std::int64_t piece) {
     const auto k = static_cast<std::size_t>(piece);
-    pieceLines[k] = SplitLines(pieces[k]);
+    firstLines[k + 1] = SplitLines(pieces[k]);
     return true;
   };
-  RunRows(static_cast<std::int64_t>(pieces.size()), kSplitPiece / kBytesPerCell, progress,
-          splitPiece)
-      .RethrowRaised();
+  const std::int64_t pieceCount = static_cast<std::int64_t>(pieces.size());
+  RunRows(pieceCount, kSplitPiece / kBytesPerCell, progress, countPiece).RethrowRaised();
+  for (std::size_t k = 0; k < pieces.size(); ++k) firstLines[k + 1] += firstLines[k];
 
-  std::size_t count = 0;
-  for (const auto& lines : pieceLines) count += lines.size();
   std::vector<std::string> lines;
-  lines.reserve(count);
-  for (auto& piece : pieceLines) {
-    std::move(piece.begin(), piece.end(), std::back_inserter(lines));
-    std::vector<std::string>().swap(piece);
-  }
+  if (!MachineCanHold(firstLines.back(), sizeof(std::string))) RaiseFault(FaultText::kOutOfMemory);
+  lines.resize(firstLines.back());
+  const auto splitPiece = [&](std::int64_t piece) {
+    const auto k = static_cast<std::size_t>(piece);
+    SplitLines(pieces[k], lines.data() + firstLines[k]);
+    return true;
+  };
+  RunRows(pieceCount, kSplitPiece / kBytesPerCell, progress, splitPiece).RethrowRaised();
   lines_ = std::move(lines);
 }
 

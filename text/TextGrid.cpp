@@ -66,6 +66,7 @@ void TextGrid::SetCell(std::int64_t column, std::int64_t row, std::string text) 
 
 void TextGrid::SetRowCells(std::int64_t row, std::vector<std::string> texts) {
   if (row < 1) throw Fault(FaultText::kRangeCheck);
+  if (texts.empty()) return;  // a row never written stays unstored
   if (changes_) NoteRowCells(row, texts);
   Row& stored = RowForWriting(row);
   const std::int64_t count = SizeOf(texts);

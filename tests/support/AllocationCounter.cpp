@@ -15,6 +15,7 @@ constexpr std::int64_t kBookkeeping = 16;
 
 std::atomic<std::int64_t> liveBytes{0};
 std::atomic<std::int64_t> allocations{0};
+std::atomic<std::int64_t> peakBytes{0};
 
 std::int64_t Cost(std::size_t size) { return static_cast<std::int64_t>(size) + kBookkeeping; }
 
@@ -24,11 +25,18 @@ std::int64_t AllocationCounter::LiveBytes() { return liveBytes.load(); }
 
 std::int64_t AllocationCounter::Allocations() { return allocations.load(); }
 
+std::int64_t AllocationCounter::PeakBytes() { return peakBytes.load(); }
+
+void AllocationCounter::ResetPeak() { peakBytes.store(liveBytes.load()); }
+
 void* operator new(std::size_t size) {
   auto* block = static_cast<unsigned char*>(std::malloc(kHeader + size));
   if (block == nullptr) throw std::bad_alloc();
   *reinterpret_cast<std::size_t*>(block) = size;
-  liveBytes += Cost(size);
+  const std::int64_t live = liveBytes += Cost(size);
+  std::int64_t peak = peakBytes.load();
+  while (live > peak && !peakBytes.compare_exchange_weak(peak, live)) {
+  }
   ++allocations;
   return block + kHeader;
 }

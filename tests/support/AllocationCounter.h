@@ -11,5 +11,8 @@ namespace AllocationCounter {
 std::int64_t LiveBytes();
 // Blocks allocated since the program started.
 std::int64_t Allocations();
+// The most LiveBytes reached since the last ResetPeak (or the start).
+std::int64_t PeakBytes();
+void ResetPeak();
 
 }  // namespace AllocationCounter

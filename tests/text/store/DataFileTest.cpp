@@ -400,4 +400,33 @@ TEST(DataFile, LoadReadsTheFileAndKeepsItsText) {
   EXPECT_THROW(DataFile::Load(path), Fault);
 }
 
+// Before, a line cost about 350 bytes whatever it held: a file of one header
+// and 10 million empty lines took 3.5 GB to read. The peak of a read of
+// lines without cell texts is at most twice the file's bytes and 64 bytes a
+// line, and the grids keep nothing of them.
+TEST(DataFile, ReadingLinesOfEmptyCellsCostsAtMostTwiceTheBytesAndSixtyFourALine) {
+  constexpr std::int64_t kLines = 200000;
+  const std::string path =
+      ::testing::TempDir() + "slau-datafile-cost-" + std::to_string(::getpid());
+  for (const std::string line : {"\n", "\r\n", " \t \r\n", "\t\r"}) {
+    std::string bytes = "1  1\r\n";
+    for (std::int64_t i = 0; i < kLines; ++i) bytes += line;
+    std::ofstream(path, std::ios::binary) << bytes;
+    TextGrid coefficients(2, 2);
+    TextGrid rightSides(2, 2);
+    const std::int64_t before = AllocationCounter::LiveBytes();
+    AllocationCounter::ResetPeak();
+    {
+      DataFile file = DataFile::Load(path);
+      file.MoveRowsInto(coefficients, rightSides);
+    }
+    const std::int64_t peak = AllocationCounter::PeakBytes() - before;
+    const auto size = static_cast<std::int64_t>(bytes.size());
+    EXPECT_LE(peak, 2 * size + 64 * (kLines + 1))
+        << static_cast<double>(peak) / (kLines + 1) << " bytes a line";
+    EXPECT_LE(AllocationCounter::LiveBytes() - before, 4096) << "empty cells cost nothing";
+  }
+  std::filesystem::remove(path);
+}
+
 }  // namespace
