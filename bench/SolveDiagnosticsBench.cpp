@@ -1,0 +1,114 @@
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <vector>
+
+#include "bench/BenchSystems.h"
+#include "core/LuFactors.h"
+#include "core/RangeTeam.h"
+#include "core/SolveDiagnostics.h"
+#include "core/SolveSystem.h"
+#include "core/SolvedSystem.h"
+#include "core/WideResidual.h"
+#include "core/WorkerThreads.h"
+#include "core/axtype.h"
+
+// What a solve adds to SolveSystem to tell how far its answer can be
+// trusted, against BM_SolveSystem of the same order and threads
+// (SolveSystemBench.cpp): the whole SolvedSystem::Solve, and its parts on
+// the factors of a finished solve.
+
+namespace {
+
+constexpr std::int64_t kOrders[] = {1000, 2000};
+
+void OrdersOnOneAndAllThreads(benchmark::internal::Benchmark* b) {
+  const std::int32_t all = WorkerThreads();
+  b->ArgNames({"n", "threads"});
+  for (const std::int64_t n : kOrders) {
+    b->Args({n, 1});
+    if (all > 1) b->Args({n, all});
+  }
+  b->UseRealTime()->Unit(benchmark::kMillisecond);
+}
+
+// SolveSystem plus the copies and every diagnostic.
+void BM_SolvedSystemSolve(benchmark::State& state) {
+  const auto n = static_cast<std::int32_t>(state.range(0));
+  const axtype system = RandomSystem(n, 1);
+  axtype solution;
+  solution.SetLength(n);
+  const ScopedWorkerThreads threads(static_cast<std::int32_t>(state.range(1)));
+  SolvedSystem solved;
+  for (auto _ : state) {
+    state.PauseTiming();
+    axtype augmented = system;
+    state.ResumeTiming();
+    solved.Solve(augmented, solution, n, 1, NoProgress());
+    benchmark::DoNotOptimize(solution.Data());
+  }
+}
+BENCHMARK(BM_SolvedSystemSolve)->Apply(OrdersOnOneAndAllThreads);
+
+// A finished solve of the benchmark system, m = 1.
+struct Factored {
+  explicit Factored(std::int32_t order) : n(order), original(RandomSystem(order, 1)) {
+    eliminated = original;
+    solution.SetLength(n);
+    SolveSystem(eliminated, solution, n, 1, NoProgress(), exchanges);
+    factors.resize(static_cast<std::size_t>(n) * n);
+    for (std::int64_t i = 0; i < n; ++i) {
+      for (std::int64_t j = 0; j < n; ++j) factors[i * n + j] = eliminated[i * (n + 1) + j];
+    }
+  }
+  LuFactors Factors() const { return LuFactors(factors.data(), n, n, exchanges); }
+
+  std::int32_t n;
+  axtype original;
+  axtype eliminated;
+  axtype solution;
+  PivotExchanges exchanges;
+  std::vector<Extended> factors;
+};
+
+// The parts below work on the factors of the same order, made once.
+const Factored& FactoredOfOrder(std::int32_t n) {
+  static Factored thousand(1000);
+  if (n == 1000) return thousand;
+  static Factored twoThousand(2000);
+  return twoThousand;
+}
+
+// The condition estimate: 4 to 11 solves with the factors.
+void BM_ConditionEstimate(benchmark::State& state) {
+  const Factored& f = FactoredOfOrder(static_cast<std::int32_t>(state.range(0)));
+  RangeTeam team(static_cast<std::int32_t>(state.range(1)));
+  for (auto _ : state) benchmark::DoNotOptimize(ConditionEstimate(f.Factors(), 1, team));
+}
+BENCHMARK(BM_ConditionEstimate)->Apply(OrdersOnOneAndAllThreads);
+
+// Backward error and error bound of one column: a residual and the
+// estimate of || |A^-1| w ||.
+void BM_ColumnAccuracy(benchmark::State& state) {
+  const Factored& f = FactoredOfOrder(static_cast<std::int32_t>(state.range(0)));
+  RangeTeam team(static_cast<std::int32_t>(state.range(1)));
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(
+        AccuracyOf(f.Factors(), f.original.Data(), 1, f.solution.Data(), 1, false, team));
+  }
+}
+BENCHMARK(BM_ColumnAccuracy)->Apply(OrdersOnOneAndAllThreads);
+
+// One step of refinement: the exact residual and one solve.
+void BM_RefinementStep(benchmark::State& state) {
+  const Factored& f = FactoredOfOrder(static_cast<std::int32_t>(state.range(0)));
+  RangeTeam team(static_cast<std::int32_t>(state.range(1)));
+  for (auto _ : state) {
+    WideResidual r = WideResidualOf(f.original.Data(), f.n, 1, f.solution.Data(), team);
+    f.Factors().Solve(r.residual.data(), team);
+    benchmark::DoNotOptimize(r.residual.data());
+  }
+}
+BENCHMARK(BM_RefinementStep)->Apply(OrdersOnOneAndAllThreads);
+
+}  // namespace
