@@ -20,6 +20,7 @@
 #include "core/Fault.h"
 #include "core/WorkerThreads.h"
 #include "tests/support/CancellingProgress.h"
+#include "tests/support/TestFolder.h"
 #include "tests/text/store/FileCallJournal.h"
 #include "text/DataText.h"
 
@@ -82,15 +83,6 @@ std::string FaultOf(Action action) {
 // A fresh folder for each test, removed afterwards.
 class DataTextFiles : public ::testing::Test {
  protected:
-  void SetUp() override {
-    const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
-    folder_ = fs::temp_directory_path() /
-              ("slau-datatext-" + std::to_string(::getpid()) + "-" + test->name());
-    fs::remove_all(folder_);
-    fs::create_directories(folder_);
-  }
-  void TearDown() override { fs::remove_all(folder_); }
-
   // The names in the folder, to see that no temporary file stays behind.
   std::vector<std::string> FolderNames() const {
     std::vector<std::string> names;
@@ -102,7 +94,8 @@ class DataTextFiles : public ::testing::Test {
 
   void ExpectAFailingWriteLeavesTheOldFileWhole();
 
-  fs::path folder_;
+  const TestFolder testFolder_{"slau-datatext-"};
+  const fs::path& folder_ = testFolder_.Path();
 };
 
 struct SplitCase {

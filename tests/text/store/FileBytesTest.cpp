@@ -12,31 +12,23 @@
 
 #include "core/Fault.h"
 #include "tests/support/CancellingProgress.h"
+#include "tests/support/TestFolder.h"
 #include "text/FileBytes.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-// A fresh folder for each test, removed afterwards.
 class FileBytes : public ::testing::Test {
  protected:
-  void SetUp() override {
-    const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
-    folder_ = fs::temp_directory_path() /
-              ("slau-filebytes-" + std::to_string(::getpid()) + "-" + test->name());
-    fs::remove_all(folder_);
-    fs::create_directories(folder_);
-  }
-  void TearDown() override { fs::remove_all(folder_); }
-
   std::string Fifo() const {
     const std::string path = (folder_ / "fifo").string();
     EXPECT_EQ(::mkfifo(path.c_str(), 0600), 0);
     return path;
   }
 
-  fs::path folder_;
+  const TestFolder testFolder_{"slau-filebytes-"};
+  const fs::path& folder_ = testFolder_.Path();
 };
 
 // Calls `onAdvance` at every report of progress.
