@@ -245,6 +245,16 @@ constexpr std::int32_t kChunksPerThread = 4;
 // itself and the pivot row, and the chunks' scans merge in row order, so
 // every value, the pivots and the faults are those of one thread doing all
 // rows in order.
+// The work of rounds 0 .. k - 1 of an elimination of order n, in entries
+// updated: round j works on a block of about (n - j)^2 entries, so the sum is
+// S(n) - S(n - k) with S(x) = x (x + 1) (2x + 1) / 6. Progress counts it, so
+// that the bar moves evenly in time; an order that fits in memory keeps S(n)
+// far inside 64 bits.
+std::int64_t WorkBefore(std::int64_t k, std::int64_t n) {
+  const auto squaresUpTo = [](std::int64_t x) { return x * (x + 1) * (2 * x + 1) / 6; };
+  return squaresUpTo(n) - squaresUpTo(n - k);
+}
+
 class Elimination {
  public:
   Elimination(const AugmentedRows& a, std::int32_t threads)
@@ -260,7 +270,7 @@ class Elimination {
     if (n < 2) return;
     PivotCandidate pivot = FirstPivot();
     for (std::int64_t k = 0; k < n - 1; ++k) {
-      progress.Advance(k, n);
+      progress.Advance(WorkBefore(k, n), WorkBefore(n, n));
       progress.StopIfCancelled();
       exchanges.RowPivot[k] = static_cast<std::int32_t>(pivot.row);
       if (pivot.row != k) ExchangeRows(a_, pivot.row, k);

@@ -4,6 +4,7 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QProgressDialog>
+#include <QPushButton>
 #include <QTimer>
 #include <algorithm>
 #include <atomic>
@@ -13,14 +14,21 @@
 #include <system_error>
 #include <thread>
 
+#include "ui/InputOnlyToWindow.h"
+
 namespace {
 
-// Longer steps show the dialog; shorter ones would only make it flash.
-constexpr int kQuietMilliseconds = 300;
+// The dialog shows only for a step expected to run on at least this long,
+// and then stays at least this long: shorter, it would only flash.
+constexpr int kWorthShowingMilliseconds = 500;
+constexpr int kShownAtLeastMilliseconds = 500;
+// The step's pace is trusted from its first tenth of a second; a step that
+// tells nothing of its progress shows the dialog once it has run this long.
+constexpr int kFirstEstimateMilliseconds = 100;
+constexpr int kUnknownProgressMilliseconds = 500;
 // How often the dialog looks at the step: often enough to feel live.
 constexpr int kPollMilliseconds = 40;
 constexpr int kBarSteps = 1000;
-constexpr int kUntilEnd = -1;
 
 // What the step and the GUI thread share: the step writes its progress and
 // reads the cancel, the GUI thread the other way round.
@@ -33,13 +41,14 @@ class SharedProgress : public Progress {
   bool CancelRequested() const override { return cancel_.load(std::memory_order_relaxed); }
 
   void RequestCancel() { cancel_.store(true, std::memory_order_relaxed); }
-  int BarValue() const {
+  // The part of the step done, from 0 to 1, or nothing before it tells.
+  std::optional<double> Done() const {
     const std::int64_t total = total_.load(std::memory_order_relaxed);
-    if (total <= 0) return 0;
-    const std::int64_t done =
-        std::clamp<std::int64_t>(done_.load(std::memory_order_relaxed), 0, total);
-    return static_cast<int>(done * kBarSteps / total);
+    if (total <= 0) return std::nullopt;
+    const std::int64_t done = done_.load(std::memory_order_relaxed);
+    return std::clamp(static_cast<double>(done) / static_cast<double>(total), 0.0, 1.0);
   }
+  int BarValue() const { return static_cast<int>(Done().value_or(0) * kBarSteps); }
 
  private:
   std::atomic<std::int64_t> done_{0};
@@ -73,42 +82,68 @@ class StepThread {
   std::jthread thread_;  // joined also when the GUI side raises
 };
 
-// Repaints, without taking the user's input, until the step ends or the
-// time is up.
-void WaitQuietly(const StepThread& step, int milliseconds) {
-  QElapsedTimer clock;
-  clock.start();
-  while (!step.Finished() && (milliseconds < 0 || clock.elapsed() < milliseconds)) {
+// Repaints, without taking the user's input, until `done` says so or the
+// step ends.
+void WaitQuietly(const StepThread& step, const std::function<bool()>& done) {
+  while (!step.Finished() && !done()) {
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, kPollMilliseconds);
     if (!step.Finished()) std::this_thread::sleep_for(std::chrono::milliseconds(5));
   }
 }
 
+// Whether a step that has run `elapsed` ms and done `done` of its work is
+// expected to run on long enough to show the dialog, at the pace so far.
+bool WorthShowing(qint64 elapsed, std::optional<double> done) {
+  if (elapsed < kFirstEstimateMilliseconds) return false;
+  if (!done || *done <= 0) return elapsed >= kUnknownProgressMilliseconds;
+  return static_cast<double>(elapsed) * (1 - *done) / *done >= kWorthShowingMilliseconds;
+}
+
+// The progress that the shown dialog watches, for a window that closes
+// meanwhile; only the GUI thread touches it.
+SharedProgress* shownStep = nullptr;
+
 void ShowProgressUntilEnd(const QString& what, const StepThread& step, SharedProgress& progress) {
   QProgressDialog dialog(what, QStringLiteral("Отмена"), 0, kBarSteps,
                          QApplication::activeWindow());
   dialog.setWindowTitle(QStringLiteral("slau"));
-  dialog.setWindowModality(Qt::ApplicationModal);
+  dialog.setWindowModality(Qt::NonModal);
   dialog.setMinimumDuration(0);
   dialog.setAutoClose(false);
   dialog.setAutoReset(false);
   dialog.setValue(progress.BarValue());
+  // Enter must not stop a long step by chance: the button is pressed, not defaulted.
+  for (auto* button : dialog.findChildren<QPushButton*>()) {
+    button->setAutoDefault(false);
+    button->setDefault(false);
+  }
+  // Modal in effect, yet the main window still hears its close button.
+  const InputOnlyToWindow onlyToDialog(dialog);
+  shownStep = &progress;
 
+  QElapsedTimer shown;
   QEventLoop loop;
   QTimer poll;
   // The dialog hides on a cancel, however it was asked for (its button,
-  // Escape, closing it); the step stops at its next look.
+  // Escape, closing it, closing the main window); the step stops at its
+  // next look.
   QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
-    if (step.Finished()) return loop.quit();
-    if (!dialog.isVisible()) {
+    if (!dialog.isVisible() || progress.CancelRequested()) {
       progress.RequestCancel();
       return loop.quit();
+    }
+    if (step.Finished()) {
+      dialog.setValue(kBarSteps);
+      if (shown.elapsed() >= kShownAtLeastMilliseconds) loop.quit();
+      return;
     }
     dialog.setValue(progress.BarValue());
   });
   poll.start(kPollMilliseconds);
   dialog.show();
+  shown.start();
   loop.exec();
+  shownStep = nullptr;
 }
 
 }  // namespace
@@ -124,8 +159,16 @@ void RunWithProgressDialog(const QString& what, const std::function<void(Progres
     work(progress);
     return;
   }
-  WaitQuietly(*step, kQuietMilliseconds);
+  QElapsedTimer clock;
+  clock.start();
+  WaitQuietly(*step, [&] { return WorthShowing(clock.elapsed(), progress.Done()); });
   if (!step->Finished()) ShowProgressUntilEnd(what, *step, progress);
-  WaitQuietly(*step, kUntilEnd);
+  WaitQuietly(*step, [] { return false; });
   step->Join();
+}
+
+bool LongStepShowing() { return shownStep != nullptr; }
+
+void CancelLongStep() {
+  if (shownStep != nullptr) shownStep->RequestCancel();
 }

@@ -25,6 +25,7 @@
 #include "ui/FormGeometry.h"
 #include "ui/GridView.h"
 #include "ui/HelpWindow.h"
+#include "ui/ProgressDialogStep.h"
 #include "ui/commands/TopLevelHandler.h"
 
 namespace {
@@ -32,6 +33,7 @@ namespace {
 const QColor kAqua(0x00, 0xFF, 0xFF);
 const QColor kNavy(0x00, 0x00, 0x80);
 const QSize kOuterSize(747, 294);
+constexpr const char* kStopAndQuitQuestion = "Прервать вычисления и выйти из программы?";
 // StringGrid1's part of the two grids' designed widths, 361 of 361 + 241.
 constexpr double kGrid1Share = 0.6;
 // How much narrower than its design the window may be made: as much as the
@@ -248,6 +250,7 @@ void TForm1::BindButton(QPushButton* button, void (MainWindowCommands::*handler)
 bool TForm1::Run(const std::function<void()>& command) {
   const bool completed = RunCommand(dialogs_, [this, &command] { history_.Record(command); });
   Refresh();
+  if (quitAfterCommand_) close();
   return completed;
 }
 
@@ -338,6 +341,15 @@ void TForm1::OpenDataFile(const std::string& fileName) {
 }
 
 void TForm1::closeEvent(QCloseEvent* event) {
+  if (LongStepShowing()) {
+    // The step's command still runs below this call: it must end first.
+    event->ignore();
+    if (dialogs_.AskYesNo(kStopAndQuitQuestion)) {
+      quitAfterCommand_ = true;
+      CancelLongStep();
+    }
+    return;
+  }
   help_->close();
   QWidget::closeEvent(event);
 }

@@ -88,6 +88,8 @@ class TForm1 : public QWidget {
   TextGridModel grid2Model_;
   GridUndoStack history_;
   HelpWindow* help_ = nullptr;
+  // The window was closed during a long step: it closes when the command ends.
+  bool quitAfterCommand_ = false;
   std::map<QLabel*, QFont> designFonts_;  // the captions' fonts before fitting
 
   QLabel* Label1;

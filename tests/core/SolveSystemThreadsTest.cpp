@@ -173,7 +173,7 @@ TEST_P(SolveSystemThreadsTest, EveryThreadCountLeavesTheBitsAndFaultOfOneThread)
 
 INSTANTIATE_TEST_SUITE_P(Kinds, SolveSystemThreadsTest, testing::ValuesIn(kKinds), CaseName());
 
-// Asks to stop once round `stopAt` has been reported, and notes each report.
+// Asks to stop once `stopAt` work has been reported, and notes each report.
 class StopAtRound : public Progress {
  public:
   explicit StopAtRound(std::int64_t stopAt) : stopAt_(stopAt) {}
@@ -208,14 +208,18 @@ TEST(SolveSystemCancelTest, ACancelEndsTheSolveAfterTheReportedRoundAndKeepsTheS
     solution.SetLength(std::int64_t{n} * m);
     for (std::int64_t e = 0; e < solution.Length(); ++e) solution[e] = static_cast<Extended>(-e);
     const std::vector<Extended> previous = ElementsOf(solution);
-    StopAtRound progress(17);
+    // Progress counts work, not rounds: round k works on about (n - k)^2
+    // entries, so that the bar moves evenly in time.
+    std::vector<std::int64_t> workBefore(1, 0);
+    for (std::int64_t k = 0; k < n; ++k)
+      workBefore.push_back(workBefore.back() + (n - k) * (n - k));
+    StopAtRound progress(workBefore[17]);
 
     EXPECT_THROW(SolveSystem(augmented, solution, n, m, progress), Cancelled);
     EXPECT_EQ(ElementsOf(solution), previous);
-    std::vector<std::int64_t> rounds(18);
-    for (std::int64_t k = 0; k < 18; ++k) rounds[k] = k;
-    EXPECT_EQ(progress.reports, rounds);
-    EXPECT_EQ(progress.totals, std::vector<std::int64_t>(18, n));
+    EXPECT_EQ(progress.reports,
+              std::vector<std::int64_t>(workBefore.begin(), workBefore.begin() + 18));
+    EXPECT_EQ(progress.totals, std::vector<std::int64_t>(18, workBefore[n]));
     EXPECT_TRUE(progress.onCallingThread);
   }
 }

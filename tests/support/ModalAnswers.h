@@ -6,7 +6,8 @@
 
 class QWidget;
 
-// Answers the modal windows that a command opens, one after the other, from
+// Answers the modal windows that a command opens (and its progress dialog,
+// modal in effect), one after the other, from
 // a timer that keeps running inside their nested event loops. Each answer
 // looks at the window and must close it. A modal window that comes when no
 // answer is left is rejected and counted, so a test fails instead of hanging.

@@ -1,6 +1,10 @@
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QMessageBox>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 #include <atomic>
 #include <chrono>
 #include <thread>
@@ -29,7 +33,7 @@ struct SeenProgress {
   QString title;
   QString label;
   QString button;
-  bool modal = false;
+  bool buttonIsDefault = true;
 };
 
 // Looks at the progress dialog, then presses its cancel button.
@@ -39,7 +43,7 @@ ModalAnswers::Answer PressCancel(SeenProgress& seen) {
     if (!dialog) return static_cast<QDialog&>(modal).reject();
     auto* cancel = dialog->findChild<QPushButton*>();
     seen = {dialog->windowTitle(), dialog->labelText(), cancel ? cancel->text() : QString(),
-            dialog->isModal()};
+            cancel && (cancel->isDefault() || cancel->autoDefault())};
     if (cancel) cancel->click();
   };
 }
@@ -68,7 +72,117 @@ class ProgressDialogTest : public QObject {
     QCOMPARE(seen.title, QString("slau"));
     QCOMPARE(seen.label, QString("Чтение файла..."));
     QCOMPARE(seen.button, QString("Отмена"));
-    QVERIFY(seen.modal);
+    QVERIFY(!seen.buttonIsDefault);
+  }
+
+  // Run for 0.3 s or more, the step still ends within what would only flash.
+  void aStepNearlyDoneShowsNothingThoughItRunsOn() {
+    ModalAnswers answers;
+    RunWithProgressDialog("Решение системы...", [](Progress& progress) {
+      progress.Advance(99, 100);
+      std::this_thread::sleep_for(std::chrono::milliseconds(700));
+    });
+    QCOMPARE(answers.Unexpected(), 0);
+  }
+
+  void aStepThatTellsNothingShowsTheDialogAfterHalfASecond() {
+    ModalAnswers answers;
+    QElapsedTimer clock;
+    qint64 shownAfter = -1;
+    SeenProgress seen;
+    const ModalAnswers::Answer cancel = PressCancel(seen);
+    answers.Expect([&](QWidget& dialog) {
+      shownAfter = clock.elapsed();
+      cancel(dialog);
+    });
+    clock.start();
+    QVERIFY_THROWS_EXCEPTION(Cancelled, RunWithProgressDialog("Чтение файла...", [](Progress& p) {
+                               while (!p.CancelRequested()) {
+                                 std::this_thread::sleep_for(std::chrono::milliseconds(2));
+                               }
+                               p.StopIfCancelled();
+                             }));
+    QCOMPARE(answers.Unanswered(), 0);
+    QVERIFY2(shownAfter >= 500, qPrintable(QString::number(shownAfter)));
+  }
+
+  void theDialogStaysHalfASecondThoughTheStepEndsAtOnce() {
+    std::atomic<bool> seen{false};
+    QElapsedTimer sinceShown;
+    QTimer look;
+    QObject::connect(&look, &QTimer::timeout, [&] {
+      for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (!seen && window->isVisible() && qobject_cast<QProgressDialog*>(window)) {
+          sinceShown.start();
+          seen = true;
+        }
+      }
+    });
+    look.start(5);
+    RunWithProgressDialog("Решение системы...", [&](Progress& progress) {
+      progress.Advance(1, 100);
+      while (!seen) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    });
+    QVERIFY(seen);
+    QVERIFY2(sinceShown.elapsed() >= 500, qPrintable(QString::number(sinceShown.elapsed())));
+  }
+
+  void enterInTheDialogDoesNotCancel() {
+    ModalAnswers answers;
+    bool stillShown = false;
+    answers.Expect([&](QWidget& modal) {
+      QTest::keyClick(&modal, Qt::Key_Return);
+      QTest::keyClick(modal.focusWidget() ? modal.focusWidget() : &modal, Qt::Key_Enter);
+      QTest::qWait(100);
+      stillShown = modal.isVisible();
+      static_cast<QProgressDialog&>(modal).cancel();
+    });
+    QVERIFY_THROWS_EXCEPTION(Cancelled,
+                             RunWithProgressDialog("Решение системы...", RunUntilCancelled));
+    QCOMPARE(answers.Unanswered(), 0);
+    QVERIFY(stillShown);
+  }
+
+  void closingTheMainWindowDuringALongStepAsksWhetherToStopAndQuit_data() {
+    QTest::addColumn<bool>("quit");
+    QTest::newRow("yes stops the step and closes the window") << true;
+    QTest::newRow("no lets the step run on") << false;
+  }
+
+  void closingTheMainWindowDuringALongStepAsksWhetherToStopAndQuit() {
+    QFETCH(bool, quit);
+    ProblemState problem;
+    TForm3 form3{problem, "."};
+    QtDialogs dialogs{form3};
+    TForm1 form{problem, dialogs};
+    form.show();
+    ModalAnswers answers;
+    QString question;
+    bool stepRanOn = false;
+    // Closed from a call of its own: the question then comes while the
+    // answers' timer is free to answer it.
+    answers.Expect([&](QWidget&) { QTimer::singleShot(0, &form, [&] { form.close(); }); });
+    answers.Expect([&](QWidget& box) {
+      question = static_cast<QMessageBox&>(box).text();
+      static_cast<QMessageBox&>(box).button(quit ? QMessageBox::Yes : QMessageBox::No)->click();
+    });
+    if (!quit) {
+      answers.Expect([&](QWidget& dialog) {
+        stepRanOn = qobject_cast<QProgressDialog*>(&dialog) != nullptr;
+        static_cast<QProgressDialog&>(dialog).cancel();
+      });
+    }
+    bool ended = false;
+    QTimer::singleShot(0, [&] {
+      WindowDriver(form).Perform({"Edit1=3000", "Button5", "Button1"});
+      ended = true;
+    });
+    QTRY_VERIFY_WITH_TIMEOUT(ended, 60000);
+    QCOMPARE(answers.Unanswered(), 0);
+    QCOMPARE(answers.Unexpected(), 0);
+    QCOMPARE(question, QString("Прервать вычисления и выйти из программы?"));
+    QCOMPARE(form.isVisible(), !quit);
+    QCOMPARE(stepRanOn, !quit);
   }
 
   void aFaultOfTheStepIsRaisedOnTheCallersThread() {
