@@ -10,6 +10,7 @@
 #include <string>
 
 #include "bench/SystemFile.h"
+#include "core/Fault.h"
 #include "text/GridConversion.h"
 #include "ui/commands/CommandToolkit.h"
 #include "ui/commands/MainWindowCommands.h"
@@ -132,8 +133,23 @@ void BM_ReadPeakOfSystem(benchmark::State& state) {
   ReadWithPeak(state, SystemFileOf(static_cast<std::int32_t>(state.range(0))));
 }
 
+// An endless source: the read must end with "Out of memory" before the
+// machine's memory does.
+void BM_ReadEndlessSource(benchmark::State& state) {
+  for (auto _ : state) {
+    StartedWindow window;
+    try {
+      window.commands.ReadDataFile("/dev/zero");
+      state.SkipWithError("/dev/zero was read to an end");
+    } catch (const Fault& fault) {
+      if (std::string(fault.what()) != FaultText::kOutOfMemory) state.SkipWithError(fault.what());
+    }
+  }
+}
+
 }  // namespace
 
+BENCHMARK(BM_ReadEndlessSource)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 BENCHMARK(BM_ReadPeakOfEmptyLines)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 BENCHMARK(BM_ReadPeakOfSystem)
     ->ArgName("n")
