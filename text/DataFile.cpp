@@ -4,6 +4,8 @@
 #include <iterator>
 #include <utility>
 
+#include "core/Fault.h"
+#include "core/MachineMemory.h"
 #include "core/ParallelRows.h"
 
 namespace {
@@ -92,7 +94,9 @@ void DataFile::SplitRows(Progress& progress) {
   const std::int64_t n = std::max<std::int64_t>(order_.value, 0);
   const std::int64_t m = std::max<std::int64_t>(rhsCount_.value, 0);
   const auto lines = static_cast<std::int64_t>(text_.LineCount());
-  rows_.resize(static_cast<std::size_t>(std::max<std::int64_t>(lines - 1, 0)));
+  const auto rows = static_cast<std::size_t>(std::max<std::int64_t>(lines - 1, 0));
+  if (!MachineCanHold(rows, sizeof(rows_[0]))) RaiseFault(FaultText::kOutOfMemory);
+  rows_.resize(rows);
   RunRows(lines - 1, n + m, progress, [&](std::int64_t row) {
     rows_[static_cast<std::size_t>(row)] =
         SplitRow(text_.Line(static_cast<std::size_t>(row + 1)), n, m);
