@@ -165,6 +165,9 @@ void RunWithProgressDialog(const QString& what, const std::function<void(Progres
   if (!step->Finished()) ShowProgressUntilEnd(what, *step, progress);
   WaitQuietly(*step, [] { return false; });
   step->Join();
+  // A stop asked for just as the step ended still stops the command: the
+  // user, or the window closing, no longer wants what comes after it.
+  progress.StopIfCancelled();
 }
 
 bool LongStepShowing() { return shownStep != nullptr; }

@@ -10,9 +10,9 @@
 // its pace so far, to run on for at least 0.5 s more, a progress dialog
 // shows how much of its work is done; it then stays at least 0.5 s, and its
 // "Отмена" button (not the default: Enter does not press it) asks the step
-// to stop (it then raises Cancelled). The dialog takes the input as a modal
-// one would, but the main window's close button still reaches the window.
-// Returns when the step has ended, raising on this thread what it raised.
+// to stop (it then raises Cancelled, also when the step had just ended). The dialog takes the input
+// as a modal one would, but the main window's close button still reaches the window. Returns when
+// the step has ended, raising on this thread what it raised.
 void RunWithProgressDialog(const QString& what, const std::function<void(Progress&)>& work);
 
 // Whether a step's progress dialog shows now, and asking that step to stop:

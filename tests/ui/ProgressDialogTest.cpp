@@ -127,6 +127,27 @@ class ProgressDialogTest : public QObject {
     QVERIFY2(sinceShown.elapsed() >= 500, qPrintable(QString::number(sinceShown.elapsed())));
   }
 
+  // The dialog stays half a second after the step: a cancel then still
+  // stops the command, as the user wants.
+  void aCancelJustAfterTheStepEndedStillStopsTheCommand() {
+    ModalAnswers answers;
+    std::atomic<bool> shown{false};
+    std::atomic<bool> ended{false};
+    answers.Expect([&](QWidget& dialog) {
+      shown = true;
+      QTRY_VERIFY(ended.load());
+      static_cast<QProgressDialog&>(dialog).cancel();
+    });
+    QVERIFY_THROWS_EXCEPTION(Cancelled,
+                             RunWithProgressDialog("Решение системы...", [&](Progress& progress) {
+                               progress.Advance(1, 100);
+                               while (!shown)
+                                 std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                               ended = true;
+                             }));
+    QCOMPARE(answers.Unanswered(), 0);
+  }
+
   void enterInTheDialogDoesNotCancel() {
     ModalAnswers answers;
     bool stillShown = false;
