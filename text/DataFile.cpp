@@ -31,32 +31,6 @@ std::optional<std::string_view> CutField(std::string_view& rest) {
   return field;
 }
 
-// A row line's fields for n >= 0 coefficients and m >= 0 right sides, kept
-// so that the split costs what the line holds: `cut` holds the texts of
-// cells 1 .. cut.size(), every cell after them up to cell n + m - 1 (cell n
-// when m is 0) gets "", and `last`, when set, is the text of cell n + m.
-struct RowFields {
-  std::vector<std::string> cut;
-  std::optional<std::string> last;
-};
-
-RowFields SplitRowFields(std::string_view line, std::int64_t n, std::int64_t m) {
-  // Every cell but the last right-side one ends at a space.
-  const std::int64_t cutCells = m > 0 ? n + m - 1 : n;
-  RowFields fields;
-  std::string_view rest = WithoutLeadingBlanks(line);
-  for (std::int64_t k = 0; k < cutCells; ++k) {
-    const std::optional<std::string_view> field = CutField(rest);
-    if (!field) break;
-    fields.cut.emplace_back(*field);
-  }
-  // Without right sides the last coefficient takes the rest of the line only
-  // when no space was left for it to end at.
-  const bool lastTakesTheRest = m > 0 || static_cast<std::int64_t>(fields.cut.size()) < n;
-  if (lastTakesTheRest) fields.last.emplace(rest);
-  return fields;
-}
-
 }  // namespace
 
 std::string DataFileHeader(std::string_view orderText, std::string_view rhsCountText) {
@@ -104,26 +78,27 @@ void DataFile::SplitRows(Progress& progress) {
   }).RethrowRaised();
 }
 
-std::unique_ptr<DataFile::RowCells> DataFile::SplitRow(std::string_view line, std::int64_t n,
-                                                       std::int64_t m) {
-  RowFields fields = SplitRowFields(line, n, m);
+std::unique_ptr<DataFile::RowFields> DataFile::SplitRow(std::string_view line, std::int64_t n,
+                                                        std::int64_t m) {
+  // Every cell but the last right-side one ends at a space.
+  const std::int64_t cutCells = m > 0 ? n + m - 1 : n;
+  RowFields fields;
+  std::string_view rest = WithoutLeadingBlanks(line);
+  for (std::int64_t k = 0; k < cutCells; ++k) {
+    const std::optional<std::string_view> field = CutField(rest);
+    if (!field) break;
+    fields.cut.emplace_back(*field);
+  }
+  // Without right sides the last coefficient takes the rest of the line only
+  // when no space was left for it to end at.
+  const bool lastTakesTheRest = m > 0 || static_cast<std::int64_t>(fields.cut.size()) < n;
+  if (lastTakesTheRest) fields.last.emplace(rest);
   if (fields.cut.empty() && (!fields.last || fields.last->empty())) return nullptr;
-  auto row = std::make_unique<RowCells>();
-  RowCells& cells = *row;
-  cells.coefficients.count = n;
-  cells.rightSides.count = m;
-  std::vector<std::string>& cut = fields.cut;
-  const auto coefficientsCut =
-      static_cast<std::ptrdiff_t>(std::min(static_cast<std::int64_t>(cut.size()), n));
-  cells.rightSides.leading.assign(std::make_move_iterator(cut.begin() + coefficientsCut),
-                                  std::make_move_iterator(cut.end()));
-  cut.resize(static_cast<std::size_t>(coefficientsCut));
-  cells.coefficients.leading = std::move(cut);
-  (m > 0 ? cells.rightSides : cells.coefficients).last = std::move(fields.last);
-  return row;
+  return std::make_unique<RowFields>(std::move(fields));
 }
 
-void DataFile::GridRowCells::MoveInto(TextGrid& grid, std::int64_t row) {
+void DataFile::MoveGridRow(TextGrid& grid, std::int64_t row, std::vector<std::string> leading,
+                           std::optional<std::string> last, std::int64_t count) {
   const auto leadingCount = static_cast<std::int64_t>(leading.size());
   grid.SetRowCells(row, std::move(leading));
   grid.EmptyCells(leadingCount + 1, last ? count - 1 : count, row, row);
@@ -135,13 +110,18 @@ void DataFile::MoveRowsInto(TextGrid& coefficients, TextGrid& rightSides) {
   const std::int64_t m = std::max<std::int64_t>(rhsCount_.value, 0);
   for (std::size_t i = 0; i < rows_.size(); ++i) {
     const auto row = static_cast<std::int64_t>(i + 1);
-    if (rows_[i]) {
-      rows_[i]->coefficients.MoveInto(coefficients, row);
-      rows_[i]->rightSides.MoveInto(rightSides, row);
-      rows_[i].reset();  // what the grids do not take goes at once
-    } else {
-      coefficients.EmptyCells(1, n, row, row);
-      rightSides.EmptyCells(1, m, row, row);
-    }
+    RowFields fields = rows_[i] ? std::move(*rows_[i]) : RowFields();
+    rows_[i].reset();  // what the grids do not take goes at once
+    std::vector<std::string>& cut = fields.cut;
+    const auto coefficientsCut =
+        static_cast<std::ptrdiff_t>(std::min(static_cast<std::int64_t>(cut.size()), n));
+    std::vector<std::string> rightSideCut(std::make_move_iterator(cut.begin() + coefficientsCut),
+                                          std::make_move_iterator(cut.end()));
+    cut.resize(static_cast<std::size_t>(coefficientsCut));
+    std::optional<std::string> coefficientLast;
+    std::optional<std::string> rightSideLast;
+    (m > 0 ? rightSideLast : coefficientLast) = std::move(fields.last);
+    MoveGridRow(coefficients, row, std::move(cut), std::move(coefficientLast), n);
+    MoveGridRow(rightSides, row, std::move(rightSideCut), std::move(rightSideLast), m);
   }
 }

@@ -70,21 +70,22 @@ class DataFile {
   void MoveRowsInto(TextGrid& coefficients, TextGrid& rightSides);
 
  private:
-  // The cells a line sets in one grid's data row: cells 1 .. leading.size()
-  // get the leading texts, the cells after them up to `count` get "", except
-  // cell `count`, which gets `last` when it is set.
-  struct GridRowCells {
-    std::vector<std::string> leading;
+  // A row line's fields for n >= 0 coefficients and m >= 0 right sides,
+  // kept so that the split costs what the line holds: `cut` holds the texts
+  // of cells 1 .. cut.size() counted across both grids, coefficients first;
+  // every cell after them up to cell n + m - 1 (cell n when m is 0) gets "",
+  // and `last`, when set, is the text of cell n + m (n when m is 0).
+  struct RowFields {
+    std::vector<std::string> cut;
     std::optional<std::string> last;
-    std::int64_t count = 0;
-
-    void MoveInto(TextGrid& grid, std::int64_t row);
   };
-  struct RowCells {
-    GridRowCells coefficients;
-    GridRowCells rightSides;
-  };
-  static std::unique_ptr<RowCells> SplitRow(std::string_view line, std::int64_t n, std::int64_t m);
+  // Null when every cell of the line is empty.
+  static std::unique_ptr<RowFields> SplitRow(std::string_view line, std::int64_t n, std::int64_t m);
+  // Cells 1 .. leading.size() of one grid's data row get the leading texts,
+  // the cells after them up to `count` get "", except cell `count`, which
+  // gets `last` when it is set.
+  static void MoveGridRow(TextGrid& grid, std::int64_t row, std::vector<std::string> leading,
+                          std::optional<std::string> last, std::int64_t count);
   void SplitRows(Progress& progress);
 
   DataText text_;
@@ -94,5 +95,5 @@ class DataFile {
   ParsedInteger rhsCount_;
   // Of lines 2, 3, ... when both sizes are valid; null for a line whose
   // cells are all empty, so that such lines cost a pointer each.
-  std::vector<std::unique_ptr<RowCells>> rows_;
+  std::vector<std::unique_ptr<RowFields>> rows_;
 };
