@@ -7,10 +7,12 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <new>
 #include <string>
 #include <thread>
 
 #include "core/Fault.h"
+#include "tests/support/AllocationFault.h"
 #include "tests/support/CancellingProgress.h"
 #include "tests/support/TestFolder.h"
 #include "text/FileBytes.h"
@@ -86,6 +88,20 @@ TEST_F(FileBytes, AFileGrowingWhileItIsReadIsReadUpToItsSizeAtOpening) {
   std::ofstream appender(path, std::ios::binary | std::ios::app);
   WatchingProgress progress([&] { appender << std::string(1 << 20, '2') << std::flush; });
   EXPECT_EQ(ReadFileBytes(path.string(), progress), bytes);
+}
+
+// Before, an endless source such as /dev/zero was read, its buffer doubling,
+// until the machine's memory ran out. Now every growth is asked for first
+// and a growth that fails ends the read as "Out of memory".
+TEST_F(FileBytes, AnEndlessSourceEndsWithOutOfMemoryWhenItsBufferCannotGrow) {
+  const ScopedAllocationFault fault(16 << 20, [] { throw std::bad_alloc(); });
+  try {
+    ReadFileBytes("/dev/zero");
+    FAIL() << "/dev/zero was read to an end";
+  } catch (const Fault& raised) {
+    EXPECT_STREQ(raised.what(), FaultText::kOutOfMemory);
+  }
+  EXPECT_TRUE(fault.Raised());
 }
 
 TEST_F(FileBytes, ACharacterDeviceIsReadToItsEnd) { EXPECT_EQ(ReadFileBytes("/dev/null"), ""); }
