@@ -13,6 +13,7 @@
 #include "core/Fault.h"
 #include "text/GridConversion.h"
 #include "ui/commands/CommandToolkit.h"
+#include "ui/commands/GridsChange.h"
 #include "ui/commands/MainWindowCommands.h"
 
 namespace {
@@ -59,16 +60,26 @@ struct ReadWindow : StartedWindow {
   explicit ReadWindow(std::int32_t n) { commands.ReadDataFile(SystemFileOf(n)); }
 };
 
+// A read of order n, with what it changes in the grids kept for undo (1),
+// as the window keeps it, or not (0).
 void BM_ReadDataFile(benchmark::State& state) {
   const auto n = static_cast<std::int32_t>(state.range(0));
   const std::string& path = SystemFileOf(n);
+  const bool recorded = state.range(1) != 0;
   for (auto _ : state) {
     state.PauseTiming();
     auto window = std::make_unique<StartedWindow>();
+    auto change = std::make_unique<GridsChange>(recorded ? SIZE_MAX : 0);
     state.ResumeTiming();
-    window->commands.ReadDataFile(path);
+    if (recorded) {
+      change->Record(window->commands.Window(), [&] { window->commands.ReadDataFile(path); });
+    } else {
+      window->commands.ReadDataFile(path);
+    }
     state.PauseTiming();
+    state.counters["record_MB"] = static_cast<double>(change->Bytes()) / 1e6;
     window.reset();
+    change.reset();
     state.ResumeTiming();
   }
 }
@@ -157,6 +168,11 @@ BENCHMARK(BM_ReadPeakOfSystem)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->Iterations(3);
-BENCHMARK(BM_ReadDataFile)->ArgName("n")->Arg(2000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ReadDataFile)
+    ->ArgNames({"n", "recorded"})
+    ->Args({2000, 0})
+    ->Args({2000, 1})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 BENCHMARK(BM_GridsToText)->ArgName("n")->Arg(2000)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_SaveToFile)->ArgName("n")->Arg(2000)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -9,17 +9,6 @@ namespace {
 
 // A text's length before its bytes: one byte below 128, else 0x80 plus the
 // count of the length's bytes, then those bytes, lowest first.
-void AppendLength(std::string& out, std::size_t length) {
-  if (length < 0x80) {
-    out += static_cast<char>(length);
-    return;
-  }
-  std::string bytes;
-  for (; length > 0; length >>= 8) bytes += static_cast<char>(length & 0xFF);
-  out += static_cast<char>(0x80 | bytes.size());
-  out += bytes;
-}
-
 std::size_t LengthBytes(std::size_t length) {
   if (length < 0x80) return 1;
   std::size_t bytes = 1;
@@ -27,8 +16,22 @@ std::size_t LengthBytes(std::size_t length) {
   return bytes;
 }
 
+// Writes the text with its length at `out`; returns where it ends.
+char* PutText(char* out, std::string_view text) {
+  std::size_t length = text.size();
+  if (length < 0x80) {
+    *out++ = static_cast<char>(length);
+  } else {
+    char* const count = out++;
+    unsigned bytes = 0;
+    for (; length > 0; length >>= 8, ++bytes) *out++ = static_cast<char>(length & 0xFF);
+    *count = static_cast<char>(0x80 | bytes);
+  }
+  return std::copy(text.begin(), text.end(), out);
+}
+
 // Reads the text at `at` and moves past it.
-std::string_view ReadText(std::string_view texts, std::size_t& at) {
+std::string_view ReadText(const char* texts, std::size_t& at) {
   const auto first = static_cast<unsigned char>(texts[at++]);
   std::size_t length = first;
   if (first >= 0x80) {
@@ -38,7 +41,7 @@ std::string_view ReadText(std::string_view texts, std::size_t& at) {
       length |= std::size_t{static_cast<unsigned char>(texts[at++])} << (8 * k);
     }
   }
-  const std::string_view text = texts.substr(at, length);
+  const std::string_view text(texts + at, length);
   at += length;
   return text;
 }
@@ -52,55 +55,61 @@ void ChangeRecord::Note(std::int64_t column, std::int64_t row, std::string_view 
   if (overflowed_ || before == after) return;
   const std::size_t textBytes =
       LengthBytes(before.size()) + before.size() + LengthBytes(after.size()) + after.size();
-  if (!MakeRoom(textBytes)) return;
+  const bool full = textSize_ + textBytes > textCapacity_ || runs_.size() == runs_.capacity();
+  if (full && !Grow(textBytes)) return;
   Run* last = runs_.empty() ? nullptr : &runs_.back();
   if (last && last->row == row && last->firstColumn + last->count == column) {
     ++last->count;
     last->emptyBefore = last->emptyBefore && before.empty();
     last->emptyAfter = last->emptyAfter && after.empty();
   } else {
-    runs_.push_back({row, column, 1, texts_.size(), before.empty(), after.empty()});
+    runs_.push_back({row, column, 1, textSize_, before.empty(), after.empty()});
   }
-  AppendLength(texts_, before.size());
-  texts_ += before;
-  AppendLength(texts_, after.size());
-  texts_ += after;
+  char* const start = texts_.get() + textSize_;
+  textSize_ += static_cast<std::size_t>(PutText(PutText(start, before), after) - start);
 }
 
 // Grows the texts, and the runs for one more, geometrically, as the
 // standard containers do, but asks first whether the room fits the limit and
 // the machine.
-bool ChangeRecord::MakeRoom(std::size_t textBytes) {
+bool ChangeRecord::Grow(std::size_t textBytes) {
   const auto grown = [](std::size_t capacity, std::size_t needed) {
-    return needed <= capacity ? capacity : std::max(needed, 2 * capacity);
+    return needed <= capacity ? capacity : std::max({needed, 2 * capacity, std::size_t{64}});
   };
-  const std::size_t textRoom = grown(texts_.capacity(), texts_.size() + textBytes);
+  const std::size_t textRoom = grown(textCapacity_, textSize_ + textBytes);
   const std::size_t runRoom = grown(runs_.capacity(), runs_.size() + 1);
-  const std::size_t added =
-      (textRoom - texts_.capacity()) + (runRoom - runs_.capacity()) * sizeof(Run);
-  if (added == 0) return true;
+  const std::size_t added = (textRoom - textCapacity_) + (runRoom - runs_.capacity()) * sizeof(Run);
   if (textRoom + runRoom * sizeof(Run) > mostBytes_ || !MachineCanHold(added, 1)) {
     Overflow();
     return false;
   }
-  texts_.reserve(textRoom);
+  if (textRoom != textCapacity_) MoveTexts(textRoom);
   runs_.reserve(runRoom);
   return true;
+}
+
+void ChangeRecord::MoveTexts(std::size_t capacity) {
+  auto moved = std::make_unique_for_overwrite<char[]>(capacity);
+  std::copy_n(texts_.get(), textSize_, moved.get());
+  texts_ = std::move(moved);
+  textCapacity_ = capacity;
 }
 
 void ChangeRecord::Overflow() {
   overflowed_ = true;
   std::vector<Run>().swap(runs_);
-  std::string().swap(texts_);
+  texts_.reset();
+  textSize_ = 0;
+  textCapacity_ = 0;
 }
 
 void ChangeRecord::Close() {
-  texts_.shrink_to_fit();
+  if (textSize_ < textCapacity_) MoveTexts(textSize_);
   runs_.shrink_to_fit();
 }
 
 std::size_t ChangeRecord::Bytes() const {
-  return sizeof(*this) + texts_.capacity() + runs_.capacity() * sizeof(Run);
+  return sizeof(*this) + textCapacity_ + runs_.capacity() * sizeof(Run);
 }
 
 void ChangeRecord::Undo(TextGrid& grid) const {
@@ -121,8 +130,8 @@ void ChangeRecord::Apply(const Run& run, Side side, TextGrid& grid) const {
   }
   std::size_t at = run.offset;
   for (std::int64_t column = run.firstColumn; column <= lastColumn; ++column) {
-    const std::string_view before = ReadText(texts_, at);
-    const std::string_view after = ReadText(texts_, at);
+    const std::string_view before = ReadText(texts_.get(), at);
+    const std::string_view after = ReadText(texts_.get(), at);
     grid.SetCell(column, run.row, std::string(side == Side::kBefore ? before : after));
   }
 }

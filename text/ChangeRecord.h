@@ -3,7 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <limits>
-#include <string>
+#include <memory>
 #include <string_view>
 #include <vector>
 
@@ -56,12 +56,17 @@ class ChangeRecord {
   };
   enum class Side { kBefore, kAfter };
 
-  bool MakeRoom(std::size_t textBytes);
+  bool Grow(std::size_t textBytes);
+  void MoveTexts(std::size_t capacity);
   void Overflow();
   void Apply(const Run& run, Side side, TextGrid& grid) const;
 
   std::size_t mostBytes_;
   std::vector<Run> runs_;
-  std::string texts_;
+  // Bytes 0 .. textSize_ - 1 hold the texts; written without a container's
+  // checks at every byte, since a fill notes millions of them.
+  std::unique_ptr<char[]> texts_;
+  std::size_t textSize_ = 0;
+  std::size_t textCapacity_ = 0;
   bool overflowed_ = false;
 };
