@@ -74,9 +74,11 @@ void ChangeRecord::Note(std::int64_t column, std::int64_t row, std::string_view 
 // the machine.
 bool ChangeRecord::Grow(std::size_t textBytes) {
   const auto grown = [](std::size_t capacity, std::size_t needed) {
-    return needed <= capacity ? capacity : std::max({needed, 2 * capacity, std::size_t{64}});
+    return needed <= capacity ? capacity : std::max(needed, 2 * capacity);
   };
-  const std::size_t textRoom = grown(textCapacity_, textSize_ + textBytes);
+  // A single edit's texts fit the first room.
+  const std::size_t textRoom =
+      grown(std::max<std::size_t>(textCapacity_, 16), textSize_ + textBytes);
   const std::size_t runRoom = grown(runs_.capacity(), runs_.size() + 1);
   const std::size_t added = (textRoom - textCapacity_) + (runRoom - runs_.capacity()) * sizeof(Run);
   if (textRoom + runRoom * sizeof(Run) > mostBytes_ || !MachineCanHold(added, 1)) {
