@@ -13,7 +13,6 @@ class ElidedLabel : public QLabel {
   using QLabel::QLabel;
 
   void SetFullText(const QString& text);
-  const QString& FullText() const { return full_; }
 
  protected:
   void resizeEvent(QResizeEvent* event) override;
