@@ -99,9 +99,13 @@ bool WorthShowing(qint64 elapsed, std::optional<double> done) {
   return static_cast<double>(elapsed) * (1 - *done) / *done >= kWorthShowingMilliseconds;
 }
 
-// The progress that the shown dialog watches, for a window that closes
-// meanwhile; only the GUI thread touches it.
-SharedProgress* shownStep = nullptr;
+// The shown dialog and the progress it watches, for a window that closes
+// meanwhile; only the GUI thread touches them.
+struct ShownStep {
+  SharedProgress* progress = nullptr;
+  QProgressDialog* dialog = nullptr;
+};
+ShownStep shownStep;
 
 void ShowProgressUntilEnd(const QString& what, const StepThread& step, SharedProgress& progress) {
   QProgressDialog dialog(what, QStringLiteral("Отмена"), 0, kBarSteps,
@@ -119,7 +123,7 @@ void ShowProgressUntilEnd(const QString& what, const StepThread& step, SharedPro
   }
   // Modal in effect, yet the main window still hears its close button.
   const InputOnlyToWindow onlyToDialog(dialog);
-  shownStep = &progress;
+  shownStep = {&progress, &dialog};
 
   QElapsedTimer shown;
   QEventLoop loop;
@@ -143,7 +147,7 @@ void ShowProgressUntilEnd(const QString& what, const StepThread& step, SharedPro
   dialog.show();
   shown.start();
   loop.exec();
-  shownStep = nullptr;
+  shownStep = {};
 }
 
 }  // namespace
@@ -170,8 +174,10 @@ void RunWithProgressDialog(const QString& what, const std::function<void(Progres
   progress.StopIfCancelled();
 }
 
-bool LongStepShowing() { return shownStep != nullptr; }
+bool LongStepShowing() { return shownStep.progress != nullptr; }
 
 void CancelLongStep() {
-  if (shownStep != nullptr) shownStep->RequestCancel();
+  if (shownStep.progress == nullptr) return;
+  shownStep.progress->RequestCancel();
+  shownStep.dialog->hide();
 }

@@ -1,8 +1,13 @@
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QMessageBox>
 #include <QProgressDialog>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <atomic>
@@ -193,12 +198,15 @@ class ProgressDialogTest : public QObject {
         static_cast<QProgressDialog&>(dialog).cancel();
       });
     }
-    bool ended = false;
-    QTimer::singleShot(0, [&] {
-      WindowDriver(form).Perform({"Edit1=3000", "Button5", "Button1"});
-      ended = true;
-    });
-    QTRY_VERIFY_WITH_TIMEOUT(ended, 60000);
+    // A read from a pipe that stays open and empty runs until it is stopped,
+    // however fast the machine.
+    QTemporaryDir folder;
+    const QByteArray pipe = QFile::encodeName(folder.filePath("pipe"));
+    QCOMPARE(mkfifo(pipe.constData(), 0600), 0);
+    const int writer = open(pipe.constData(), O_RDWR);
+    QVERIFY(writer >= 0);
+    form.OpenDataFile(pipe.toStdString());
+    close(writer);
     QCOMPARE(answers.Unanswered(), 0);
     QCOMPARE(answers.Unexpected(), 0);
     QCOMPARE(question, QString("Прервать вычисления и выйти из программы?"));
