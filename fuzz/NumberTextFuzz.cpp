@@ -5,6 +5,7 @@
 #include <locale.h>
 #include <stdlib.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -73,6 +74,20 @@ void CheckGeneralReadsBack(Extended value) {
   if (std::fabs(read.value - value) > std::fabs(value) * 1e-14L) std::abort();
 }
 
+// A decimal integer text (spaces, a sign, digits) against strtoll: valid
+// exactly when it fits 32 bits, with the same value.
+void CheckDecimalInteger(std::string_view text) {
+  std::string_view digits = text.substr(std::min(text.find_first_not_of(' '), text.size()));
+  if (digits.starts_with('+') || digits.starts_with('-')) digits.remove_prefix(1);
+  const bool decimal = !digits.empty() && digits.size() <= 18 &&
+                       digits.find_first_not_of("0123456789") == std::string_view::npos;
+  if (!decimal) return;
+  const long long expected = std::strtoll(std::string(text).c_str(), nullptr, 10);
+  const bool fits = expected >= INT32_MIN && expected <= INT32_MAX;
+  const ParsedInteger parsed = ParseInteger(text);
+  if (parsed.Valid() != fits || (fits && parsed.value != expected)) std::abort();
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -81,6 +96,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string_view text(reinterpret_cast<const char*>(data + 1), size - 1);
 
   static_cast<void>(ParseInteger(text));
+  CheckDecimalInteger(text);
   bool valid = false;
   const std::optional<Extended> value = Parsed(text, valid);
   if (!valid) return 0;
