@@ -109,6 +109,12 @@ TEST_F(RefineCommandTest, ResidualStatusGivesTheLargestMagnitudeOfEachColumn) {
 
 TEST_F(RefineCommandTest, NoStatusBeforeASolve) { EXPECT_EQ(Status(), ""); }
 
+TEST_F(RefineCommandTest, WithoutRightSidesTheStatusGivesTheConditionOnly) {
+  EnterSystem({{"1", "2"}, {"3", "4"}}, {{}, {}}, 0);
+  ASSERT_TRUE(commands.Solve());
+  EXPECT_EQ(Status(), "Число обусловленности ≈ 21");
+}
+
 struct PowerCase {
   const char* name;
   Extended value;

@@ -44,6 +44,8 @@ std::string SolutionStatus(const SolveDiagnostics& d, std::string_view separator
   }
   std::string text = kConditionLead + PowerOfTenText(d.condition, separator);
   if (!d.systemKept) return text + kNoMemory;
+  // Without right sides there is no solution to speak of.
+  if (d.columns.empty()) return text;
   if (d.refinement.end == RefinementEnd::kConverged) return text + kRefinedToTheLastPlace;
   warning = d.condition * kUnitRoundoff >= kWarningLevel;
   return text + (warning ? kMayBeInaccurate : kDigitsLead) + std::to_string(FewestDigits(d));
