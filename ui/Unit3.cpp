@@ -157,9 +157,14 @@ void TForm3::FitWidth() {
   const int besideGrid = designWidth - Scaled(kGridPlace.width(), scale);
   const int captionWidth = QFontMetrics(QApplication::font()).horizontalAdvance(windowTitle()) +
                            Scaled(kTitleBarRoom, scale);
+  // The status line on one line where the screen has room; it wraps beyond.
+  const QRect statusLines = Label1->fontMetrics().boundingRect(
+      QRect(0, 0, QWIDGETSIZE_MAX, QWIDGETSIZE_MAX), int(Label1->alignment()), Label1->text());
+  const int statusWidth =
+      statusLines.width() + 1 + designWidth - Scaled(kStatusPlace.width(), scale);
   const int screenWidth = screen()->availableGeometry().width() - Scaled(kFrameWidths, scale);
-  const int width =
-      std::min(std::max({designWidth, gridWidth + besideGrid, captionWidth}), screenWidth);
+  const int width = std::min(
+      std::max({designWidth, gridWidth + besideGrid, captionWidth, statusWidth}), screenWidth);
   resize(width, height());
   CentreOnScreen(*this);
 }

@@ -209,6 +209,19 @@ class ResultsWindowTest : public QObject {
     if (!allShow) QVERIFY(form.width() >= screenWidth * 9 / 10);
   }
 
+  void theStatusLineShowsOnOneLineWhereTheScreenHasRoom() {
+    ProblemState problem = ResultOfValues(2, 4, {"-1.5E-19", "2.5E-18", "0", "-3.25E-17"});
+    problem.ShownResidual = true;
+    TForm3 form(problem, ",");
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    const auto& status = *form.findChild<QLabel*>("Label1");
+    QVERIFY(!status.text().isEmpty());
+    const QRect needed = status.fontMetrics().boundingRect(
+        status.contentsRect(), int(status.alignment()) | Qt::TextWordWrap, status.text());
+    QCOMPARE(needed.height(), status.fontMetrics().boundingRect(status.text()).height());
+  }
+
   void theWindowIsAtLeastAsWideAsItsCaption() {
     const ProblemState problem = ResultOfValues(1, 1, {"1"});
     TForm3 form(problem, ",");
