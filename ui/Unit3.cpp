@@ -109,6 +109,8 @@ void TForm3::FormActivate() {
 void TForm3::Button1Click() {
   if (refine_) refine_();
   FormActivate();
+  // The button may now be disabled; Enter should still close the window.
+  BitBtn1->setFocus();
 }
 
 // "Уточнить" only beside a solution that a kept system can still improve.

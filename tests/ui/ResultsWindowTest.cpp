@@ -292,6 +292,7 @@ class ResultsWindowTest : public QObject {
     QVERIFY(form.findChild<QLabel*>("Label1")->text().endsWith(
         "после уточнения решение верно до последнего знака расширенной точности"));
     QVERIFY2(!refine.isEnabled(), "nothing is left to refine");
+    QCOMPARE(form.focusWidget(), form.findChild<QPushButton*>("BitBtn1"));
   }
 
   void afterTheCheckTheStatusSpeaksOfTheResidualAndRefineIsHidden() {
