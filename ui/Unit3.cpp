@@ -11,6 +11,7 @@
 #include <algorithm>
 
 #include "ui/AnchorLayout.h"
+#include "ui/EnterPressesButton.h"
 #include "ui/FormFonts.h"
 #include "ui/FormGeometry.h"
 #include "ui/GridView.h"
@@ -73,6 +74,7 @@ TForm3::TForm3(const ProblemState& problem, const QString& decimalSeparator, QWi
   Label1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   Button1->setObjectName("Button1");
   Button1->setAutoDefault(false);
+  EnterPressesButton::InstallOn(*Button1);
   connect(Button1, &QPushButton::clicked, this, &TForm3::Button1Click);
 
   const double scale = DesignScale(*this);

@@ -295,6 +295,20 @@ class ResultsWindowTest : public QObject {
     QCOMPARE(form.focusWidget(), form.findChild<QPushButton*>("BitBtn1"));
   }
 
+  void enterOnAFocusedRefineButtonPressesItNotOk() {
+    ProblemState problem;
+    SolveNearlySingular(problem, 0x1p-50);
+    TForm3 form(problem, ",");
+    int runs = 0;
+    form.SetRefineCommand([&] { ++runs; });
+    form.show();
+    auto& refine = *form.findChild<QPushButton*>("Button1");
+    refine.setFocus();
+    QTest::keyClick(&refine, Qt::Key_Return);
+    QTRY_COMPARE(runs, 1);
+    QVERIFY(form.isVisible());
+  }
+
   void afterTheCheckTheStatusSpeaksOfTheResidualAndRefineIsHidden() {
     ProblemState problem;
     SolveNearlySingular(problem, 0.5);
