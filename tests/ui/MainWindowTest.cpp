@@ -28,6 +28,12 @@ void Show(QWidget& window) {
   QVERIFY(QTest::qWaitForWindowActive(&window));
 }
 
+// F1 in a shown window, then the help's text with its white space simplified.
+QString HelpText(MainWindow& window) {
+  QTest::keyClick(&window.form, Qt::Key_F1);
+  return window.form.findChild<QTextBrowser*>("HelpText")->toPlainText().simplified();
+}
+
 bool DragIsAccepted(QWidget& window, QMimeData& mime) {
   QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
   QApplication::sendEvent(&window, &enter);
@@ -269,13 +275,37 @@ class MainWindowTest : public QObject {
       QVERIFY2(text.contains(button->text().trimmed()), qPrintable(button->text()));
   }
 
+  // The help once said nothing of the trust line, of «Уточнить» or of the cell a
+  // message names.
+  void theHelpTellsWhatTheWindowDoes_data() {
+    QTest::addColumn<QString>("phrase");
+    QTest::newRow("the trust line") << "сколько его знаков верны";
+    QTest::newRow("refining") << "«Уточнить»";
+    QTest::newRow("the cell a message names") << "ячейка выделяется";
+  }
+
+  void theHelpTellsWhatTheWindowDoes() {
+    QFETCH(QString, phrase);
+    MainWindow window;
+    Show(window.form);
+    QVERIFY2(HelpText(window).contains(phrase), qPrintable(phrase));
+  }
+
+  // It also said a decimal comma was refused, after the grids had come to keep
+  // a typed one as a point.
+  void theHelpNoLongerSaysADecimalCommaIsRefused() {
+    MainWindow window;
+    Show(window.form);
+    const QString text = HelpText(window);
+    QVERIFY(text.contains("«1,5»"));
+    QVERIFY(!text.contains("не принимается"));
+    QVERIFY(!text.contains("запятая вместо точки"));
+  }
+
   void theHelpTellsTheVersion() {
     MainWindow window;
     Show(window.form);
-    QTest::keyClick(&window.form, Qt::Key_F1);
-    const QString text =
-        window.form.findChild<QTextBrowser*>("HelpText")->toPlainText().simplified();
-    QVERIFY(text.contains("О программе slau, версия " SLAU_VERSION " "));
+    QVERIFY(HelpText(window).contains("О программе slau, версия " SLAU_VERSION " "));
   }
 
   void theExitButtonClosesTheWindowAndItsHelp() {
