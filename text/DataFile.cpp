@@ -69,7 +69,7 @@ void DataFile::SplitRows(Progress& progress) {
   const std::int64_t m = std::max<std::int64_t>(rhsCount_.value, 0);
   const auto lines = static_cast<std::int64_t>(text_.LineCount());
   const auto rows = static_cast<std::size_t>(std::max<std::int64_t>(lines - 1, 0));
-  if (!MachineCanHold(rows, sizeof(rows_[0]))) RaiseFault(FaultText::kOutOfMemory);
+  if (!MachineCanHold(rows, sizeof(rows_[0]))) RaiseOutOfMemory(rows, sizeof(rows_[0]));
   rows_.resize(rows);
   RunRows(lines - 1, n + m, progress, [&](std::int64_t row) {
     rows_[static_cast<std::size_t>(row)] =

@@ -91,7 +91,8 @@ void DataText::SetText(std::string_view bytes, Progress& progress) {
   for (std::size_t k = 0; k < pieces.size(); ++k) firstLines[k + 1] += firstLines[k];
 
   std::vector<std::string> lines;
-  if (!MachineCanHold(firstLines.back(), sizeof(std::string))) RaiseFault(FaultText::kOutOfMemory);
+  if (!MachineCanHold(firstLines.back(), sizeof(std::string)))
+    RaiseOutOfMemory(firstLines.back(), sizeof(std::string));
   lines.resize(firstLines.back());
   const auto splitPiece = [&](std::int64_t piece) {
     const auto k = static_cast<std::size_t>(piece);

@@ -38,14 +38,16 @@ constexpr std::size_t kFirstStreamBuffer = 64 << 10;
 // Sizes `bytes` to `size`, first asking whether the machine can hold it and
 // what reading it will cost, so that an endless source ends with "Out of
 // memory" instead of the machine's memory.
+// The refusal names what reading that far would cost, so that its message can
+// set the need against what the machine can give.
 void SizeBuffer(std::string& bytes, std::size_t size) {
-  if (!MachineCanHold(size, kBytesPerByteRead)) RaiseFault(FaultText::kOutOfMemory);
+  if (!MachineCanHold(size, kBytesPerByteRead)) RaiseOutOfMemory(size, kBytesPerByteRead);
   try {
     bytes.resize(size);
   } catch (const std::bad_alloc&) {
-    RaiseFault(FaultText::kOutOfMemory);
+    RaiseOutOfMemory(size, kBytesPerByteRead);
   } catch (const std::length_error&) {
-    RaiseFault(FaultText::kOutOfMemory);
+    RaiseOutOfMemory(size, kBytesPerByteRead);
   }
 }
 

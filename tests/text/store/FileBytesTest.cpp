@@ -92,14 +92,18 @@ TEST_F(FileBytes, AFileGrowingWhileItIsReadIsReadUpToItsSizeAtOpening) {
 
 // Before, an endless source such as /dev/zero was read, its buffer doubling,
 // until the machine's memory ran out. Now every growth is asked for first
-// and a growth that fails ends the read as "Out of memory".
-TEST_F(FileBytes, AnEndlessSourceEndsWithOutOfMemoryWhenItsBufferCannotGrow) {
-  const ScopedAllocationFault fault(16 << 20, [] { throw std::bad_alloc(); });
+// and a growth that fails ends the read as "Out of memory". Before, the
+// refusal named no need, so its message told only what the machine could
+// give, as if nothing had been missing.
+TEST_F(FileBytes, AnEndlessSourceEndsWithOutOfMemoryNamingTheMemoryItsBufferNeeded) {
+  constexpr std::size_t kLargestAllowed = 16 << 20;
+  const ScopedAllocationFault fault(kLargestAllowed, [] { throw std::bad_alloc(); });
   try {
     ReadFileBytes("/dev/zero");
     FAIL() << "/dev/zero was read to an end";
-  } catch (const Fault& raised) {
+  } catch (const OutOfMemory& raised) {
     EXPECT_STREQ(raised.what(), FaultText::kOutOfMemory);
+    EXPECT_GE(raised.NeededBytes(), 3 * kLargestAllowed);
   }
   EXPECT_TRUE(fault.Raised());
 }
