@@ -12,6 +12,73 @@ constexpr std::int64_t kBlock = 64;
 
 }  // namespace
 
+// v(i) -= sum over k in [columnBegin, columnEnd) of a(i, k) v(k), one term
+// after the other in ascending k, for the rows i in [begin, end). Four rows
+// at a time: their sums are independent, so the unit overlaps them.
+void LuFactors::SubtractColumns(Extended* v, std::int64_t columnBegin, std::int64_t columnEnd,
+                                std::int64_t begin, std::int64_t end) const {
+  std::int64_t i = begin;
+  for (; i + 4 <= end; i += 4) {
+    const Extended* a0 = Row(i);
+    const Extended* a1 = Row(i + 1);
+    const Extended* a2 = Row(i + 2);
+    const Extended* a3 = Row(i + 3);
+    Extended t0 = v[i];
+    Extended t1 = v[i + 1];
+    Extended t2 = v[i + 2];
+    Extended t3 = v[i + 3];
+    for (std::int64_t k = columnBegin; k < columnEnd; ++k) {
+      const Extended f = v[k];
+      t0 -= a0[k] * f;
+      t1 -= a1[k] * f;
+      t2 -= a2[k] * f;
+      t3 -= a3[k] * f;
+    }
+    v[i] = t0;
+    v[i + 1] = t1;
+    v[i + 2] = t2;
+    v[i + 3] = t3;
+  }
+  for (; i < end; ++i) {
+    const Extended* row = Row(i);
+    Extended t = v[i];
+    for (std::int64_t k = columnBegin; k < columnEnd; ++k) t -= row[k] * v[k];
+    v[i] = t;
+  }
+}
+
+// v(j) -= sum over k in [rowBegin, rowEnd) of a(k, j) v(k), one term after
+// the other in ascending k, for j in [begin, end): the entries of v a block
+// of rows subtracts from. Four entries at a time share each row's cache line
+// and stay in registers over the rows.
+void LuFactors::SubtractRows(Extended* v, std::int64_t rowBegin, std::int64_t rowEnd,
+                             std::int64_t begin, std::int64_t end) const {
+  std::int64_t j = begin;
+  for (; j + 4 <= end; j += 4) {
+    Extended t0 = v[j];
+    Extended t1 = v[j + 1];
+    Extended t2 = v[j + 2];
+    Extended t3 = v[j + 3];
+    for (std::int64_t k = rowBegin; k < rowEnd; ++k) {
+      const Extended* a = Row(k) + j;
+      const Extended f = v[k];
+      t0 -= a[0] * f;
+      t1 -= a[1] * f;
+      t2 -= a[2] * f;
+      t3 -= a[3] * f;
+    }
+    v[j] = t0;
+    v[j + 1] = t1;
+    v[j + 2] = t2;
+    v[j + 3] = t3;
+  }
+  for (; j < end; ++j) {
+    Extended t = v[j];
+    for (std::int64_t k = rowBegin; k < rowEnd; ++k) t -= Row(k)[j] * v[k];
+    v[j] = t;
+  }
+}
+
 // L y = v, L unit lower: y(i) = v(i) - sum over k < i of l(i, k) y(k). For
 // each block of rows the sums over the columns before it first, row by row
 // in parallel, then the block's own columns in order.
@@ -19,12 +86,7 @@ void LuFactors::ForwardL(Extended* v, RangeTeam& team) const {
   for (std::int64_t s = 0; s < n_; s += kBlock) {
     const std::int64_t e = std::min<std::int64_t>(s + kBlock, n_);
     team.ForRanges(e - s, s, [&](std::int64_t begin, std::int64_t end) {
-      for (std::int64_t i = s + begin; i < s + end; ++i) {
-        const Extended* row = Row(i);
-        Extended t = v[i];
-        for (std::int64_t k = 0; k < s; ++k) t -= row[k] * v[k];
-        v[i] = t;
-      }
+      SubtractColumns(v, 0, s, s + begin, s + end);
     });
     for (std::int64_t i = s; i < e; ++i) {
       const Extended* row = Row(i);
@@ -41,12 +103,7 @@ void LuFactors::BackwardU(Extended* v, RangeTeam& team) const {
   for (std::int64_t e = n_; e > 0;) {
     const std::int64_t s = std::max<std::int64_t>(e - kBlock, 0);
     team.ForRanges(e - s, n_ - e, [&](std::int64_t begin, std::int64_t end) {
-      for (std::int64_t i = s + begin; i < s + end; ++i) {
-        const Extended* row = Row(i);
-        Extended t = v[i];
-        for (std::int64_t k = e; k < n_; ++k) t -= row[k] * v[k];
-        v[i] = t;
-      }
+      SubtractColumns(v, e, n_, s + begin, s + end);
     });
     for (std::int64_t i = e - 1; i >= s; --i) {
       const Extended* row = Row(i);
@@ -70,10 +127,7 @@ void LuFactors::ForwardUTransposed(Extended* v, RangeTeam& team) const {
       for (std::int64_t j = k + 1; j < e; ++j) v[j] -= row[j] * v[k];
     }
     team.ForRanges(n_ - e, e - s, [&](std::int64_t begin, std::int64_t end) {
-      for (std::int64_t k = s; k < e; ++k) {
-        const Extended* row = Row(k);
-        for (std::int64_t j = e + begin; j < e + end; ++j) v[j] -= row[j] * v[k];
-      }
+      SubtractRows(v, s, e, e + begin, e + end);
     });
   }
 }
@@ -88,10 +142,7 @@ void LuFactors::BackwardLTransposed(Extended* v, RangeTeam& team) const {
       for (std::int64_t j = s; j < k; ++j) v[j] -= row[j] * v[k];
     }
     team.ForRanges(s, e - s, [&](std::int64_t begin, std::int64_t end) {
-      for (std::int64_t k = s; k < e; ++k) {
-        const Extended* row = Row(k);
-        for (std::int64_t j = begin; j < end; ++j) v[j] -= row[j] * v[k];
-      }
+      SubtractRows(v, s, e, begin, end);
     });
     e = s;
   }

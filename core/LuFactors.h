@@ -39,6 +39,10 @@ class LuFactors {
  private:
   const Extended* Row(std::int64_t i) const { return data_ + i * stride_; }
 
+  void SubtractColumns(Extended* v, std::int64_t columnBegin, std::int64_t columnEnd,
+                       std::int64_t begin, std::int64_t end) const;
+  void SubtractRows(Extended* v, std::int64_t rowBegin, std::int64_t rowEnd, std::int64_t begin,
+                    std::int64_t end) const;
   void ForwardL(Extended* v, RangeTeam& team) const;
   void BackwardU(Extended* v, RangeTeam& team) const;
   void ForwardUTransposed(Extended* v, RangeTeam& team) const;
