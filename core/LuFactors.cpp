@@ -141,9 +141,8 @@ void LuFactors::BackwardLTransposed(Extended* v, RangeTeam& team) const {
       const Extended* row = Row(k);
       for (std::int64_t j = s; j < k; ++j) v[j] -= row[j] * v[k];
     }
-    team.ForRanges(s, e - s, [&](std::int64_t begin, std::int64_t end) {
-      SubtractRows(v, s, e, begin, end);
-    });
+    team.ForRanges(
+        s, e - s, [&](std::int64_t begin, std::int64_t end) { SubtractRows(v, s, e, begin, end); });
     e = s;
   }
 }
