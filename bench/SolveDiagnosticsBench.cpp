@@ -79,6 +79,19 @@ const Factored& FactoredOfOrder(std::int32_t n) {
   return twoThousand;
 }
 
+// Every diagnostic of a solve on its factors, as SolvedSystem::Solve
+// computes them: the condition estimate, the determinant and the column's
+// accuracy, the estimates side by side on the threads.
+void BM_SolveDiagnostics(benchmark::State& state) {
+  const Factored& f = FactoredOfOrder(static_cast<std::int32_t>(state.range(0)));
+  const auto threads = static_cast<std::int32_t>(state.range(1));
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(
+        DiagnosticsOf(f.Factors(), f.original.Data(), 1, f.solution.Data(), 1, threads));
+  }
+}
+BENCHMARK(BM_SolveDiagnostics)->Apply(OrdersOnOneAndAllThreads);
+
 // The condition estimate: 4 to 11 solves with the factors.
 void BM_ConditionEstimate(benchmark::State& state) {
   const Factored& f = FactoredOfOrder(static_cast<std::int32_t>(state.range(0)));

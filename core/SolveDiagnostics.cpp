@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <future>
+#include <system_error>
 
 #include "core/NormEstimate.h"
 #include "core/WideResidual.h"
@@ -55,7 +57,60 @@ Extended ErrorNormBound(const LuFactors& factors, const Extended* residual, cons
                    LargestMagnitude(correction.data(), n, 1));
 }
 
+// A column of a matrix singular to working precision: no bound.
+void MarkUnbounded(ColumnAccuracy& column) {
+  column.errorBound = HUGE_VALL;
+  column.correctDigits = CorrectDigits(column.errorBound);
+}
+
+void SetCondition(SolveDiagnostics& diagnostics, Extended condition) {
+  diagnostics.singular = SingularToWorkingPrecision(condition);
+  diagnostics.condition = diagnostics.singular ? HUGE_VALL : condition;
+}
+
+// The condition estimate on another thread, with `team`, while the caller
+// goes on; none when no thread can start.
+std::future<Extended> ConditionEstimateAside(const LuFactors& factors, Extended normA,
+                                             RangeTeam& team) {
+  try {
+    return std::async(std::launch::async,
+                      [&factors, normA, &team] { return ConditionEstimate(factors, normA, team); });
+  } catch (const std::system_error&) {
+    return {};
+  }
+}
+
 }  // namespace
+
+SolveDiagnostics DiagnosticsOf(const LuFactors& factors, const Extended* system, std::int32_t m,
+                               const Extended* solution, Extended normA, std::int32_t threads) {
+  SolveDiagnostics diagnostics;
+  diagnostics.determinant = DeterminantOf(factors);
+  diagnostics.systemKept = system != nullptr;
+  if (!system || threads == 1) {
+    RangeTeam team(threads);
+    SetCondition(diagnostics, ConditionEstimate(factors, normA, team));
+    if (system) {
+      diagnostics.columns =
+          AccuracyOf(factors, system, m, solution, normA, diagnostics.singular, team);
+    }
+    return diagnostics;
+  }
+  // The condition takes about as many solves as the bounds of one column
+  // without their residual, so about half of the threads. Both teams start
+  // before either works: a thread that starts or ends while the other team
+  // works slows it down by half (the system stops every thread of the
+  // process to change its memory map).
+  RangeTeam conditionTeam(threads / 2);
+  RangeTeam accuracyTeam(threads - threads / 2);
+  std::future<Extended> condition = ConditionEstimateAside(factors, normA, conditionTeam);
+  diagnostics.columns = AccuracyOf(factors, system, m, solution, normA, false, accuracyTeam);
+  SetCondition(diagnostics, condition.valid() ? condition.get()
+                                              : ConditionEstimate(factors, normA, conditionTeam));
+  if (diagnostics.singular)
+    std::for_each(diagnostics.columns.begin(), diagnostics.columns.end(), MarkUnbounded);
+  return diagnostics;
+}
 
 Extended ConditionEstimate(const LuFactors& factors, Extended normA, RangeTeam& team) {
   const Extended inverseNorm = EstimateOneNorm(
@@ -82,11 +137,11 @@ std::vector<ColumnAccuracy> AccuracyOf(const LuFactors& factors, const Extended*
     column.backwardError =
         denominator > 0 ? LargestMagnitude(residual, n, 1) / denominator : Extended{0};
     if (singular) {
-      column.errorBound = HUGE_VALL;
-    } else {
-      const Extended bound = ErrorNormBound(factors, residual, r.scale.data() + j * n, team);
-      column.errorBound = normX > 0 ? bound / normX : bound == 0 ? 0 : HUGE_VALL;
+      MarkUnbounded(column);
+      continue;
     }
+    const Extended bound = ErrorNormBound(factors, residual, r.scale.data() + j * n, team);
+    column.errorBound = normX > 0 ? bound / normX : bound == 0 ? 0 : HUGE_VALL;
     column.correctDigits = CorrectDigits(column.errorBound);
   }
   return accuracy;

@@ -35,6 +35,16 @@ struct SolveDiagnostics {
   RefinementOutcome refinement;
 };
 
+// Everything a solve tells from its factors, on at most `threads` threads:
+// the condition estimate (from ||A||inf), the determinant and, when the
+// system [A | B] was kept (`system` not null), the accuracy of each column
+// of `solution` as AccuracyOf gives it. The condition and the columns'
+// bounds need nothing of each other, so on more than one thread they are
+// estimated at the same time, each on part of the threads; the results are
+// bit for bit those of one thread.
+SolveDiagnostics DiagnosticsOf(const LuFactors& factors, const Extended* system, std::int32_t m,
+                               const Extended* solution, Extended normA, std::int32_t threads);
+
 // The condition estimate from the factors and ||A||inf: Hager-Higham on
 // A^-T, whose 1-norm is ||A^-1||inf (as LAPACK's xGECON).
 Extended ConditionEstimate(const LuFactors& factors, Extended normA, RangeTeam& team);

@@ -5,7 +5,6 @@
 #include <cstring>
 #include <new>
 
-#include "core/Determinant.h"
 #include "core/MachineMemory.h"
 #include "core/RangeTeam.h"
 #include "core/SolveSystem.h"
@@ -77,20 +76,14 @@ void SolvedSystem::Solve(axtype& augmented, axtype& solution, std::int32_t n, st
   PivotExchanges exchanges;
   SolveSystem(augmented, solution, n, m, progress, exchanges);
 
-  RangeTeam team(TeamThreads(n));
-  if (factors) CopyRows(augmented.Data(), columns, factors.get(), n, n, team);
+  {
+    RangeTeam team(TeamThreads(n));
+    if (factors) CopyRows(augmented.Data(), columns, factors.get(), n, n, team);
+  }
   const LuFactors lu = factors ? LuFactors(factors.get(), n, n, exchanges)
                                : LuFactors(augmented.Data(), columns, n, exchanges);
-  SolveDiagnostics diagnostics;
-  diagnostics.condition = ConditionEstimate(lu, normA, team);
-  diagnostics.singular = SingularToWorkingPrecision(diagnostics.condition);
-  if (diagnostics.singular) diagnostics.condition = HUGE_VALL;
-  diagnostics.determinant = DeterminantOf(lu);
-  diagnostics.systemKept = system != nullptr;
-  if (system) {
-    diagnostics.columns =
-        AccuracyOf(lu, system.get(), m, solution.Data(), normA, diagnostics.singular, team);
-  }
+  SolveDiagnostics diagnostics =
+      DiagnosticsOf(lu, system.get(), m, solution.Data(), normA, TeamThreads(n));
   n_ = n;
   m_ = m;
   system_ = std::move(system);
