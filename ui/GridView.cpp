@@ -34,6 +34,22 @@ bool IsTab(const QKeyEvent& key) {
   return key.key() == Qt::Key_Tab || key.key() == Qt::Key_Backtab;
 }
 
+bool IsMoveKey(const QKeyEvent& key) {
+  switch (key.key()) {
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+    case Qt::Key_Home:
+    case Qt::Key_End:
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown:
+      return true;
+    default:
+      return false;
+  }
+}
+
 }  // namespace
 
 // The menu shows the keys; the view handles them in keyPressEvent, where
@@ -133,15 +149,17 @@ bool GridView::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event
   return editing;
 }
 
-// Qt's table moves without selecting on Ctrl+Home and Ctrl+End even with
-// Shift; a spreadsheet extends the selection then, as with any other move.
+// Qt's table moves without touching the selection when Ctrl is held, even
+// with Shift, so that Delete and Ctrl+C would still act on the old cells. A
+// spreadsheet moves the selection with the current cell then, or extends it
+// with Shift, as with any other move.
 QItemSelectionModel::SelectionFlags GridView::selectionCommand(const QModelIndex& index,
                                                                const QEvent* event) const {
   if (event && event->type() == QEvent::KeyPress) {
     const auto& key = static_cast<const QKeyEvent&>(*event);
-    if ((key.key() == Qt::Key_Home || key.key() == Qt::Key_End) &&
-        (key.modifiers() & Qt::ShiftModifier)) {
-      return QItemSelectionModel::SelectCurrent;
+    if (IsMoveKey(key) && (key.modifiers() & Qt::ControlModifier)) {
+      return key.modifiers() & Qt::ShiftModifier ? QItemSelectionModel::SelectCurrent
+                                                 : QItemSelectionModel::ClearAndSelect;
     }
   }
   return QTableView::selectionCommand(index, event);

@@ -19,7 +19,8 @@ class TextGridModel;
 // an edit move right and left, on to the next or previous row at a row's
 // end, and leave the grid from its last or first cell; outside an edit Tab
 // follows the form's focus order. The arrows, Page Up/Down and Ctrl+Home/End
-// move as Qt's table does, and with Shift they extend the selection.
+// move as Qt's table does, also with Ctrl; a move selects just the new
+// current cell, with Shift it extends the selection.
 //
 // The current cell always counts as selected. Keys, also in the right-click
 // menu: Ctrl+C «Копировать» copies the selected block as tab-separated text,

@@ -94,6 +94,21 @@ class GridEditingTest : public QObject {
         << "Button5" << QPoint(1, 1) << "S-C-End Del"
         << Cells{{"2.00", "1.00", "1.00"}, {"1.00", "", ""}, {"1.00", "", ""}} << QPoint(2, 2)
         << "StringGrid1";
+    QTest::newRow("Ctrl+Down leaves the old selection behind, so Delete empties one cell")
+        << "Button5" << QPoint(1, 0) << "Right C-Down Del"
+        << Cells{kAutofilled[0], {"1.00", "2.00", ""}, kAutofilled[2]} << QPoint(2, 1)
+        << "StringGrid1";
+    QTest::newRow("a typed entry is kept by Delete after Ctrl+End")
+        << "Button5" << QPoint(0, 0) << "Right 7 C-End Del"
+        << Cells{{"2.00", "7", "1.00"}, kAutofilled[1], {"1.00", "1.00", ""}} << QPoint(2, 2)
+        << "StringGrid1";
+    QTest::newRow("Ctrl+Home leaves the old selection behind")
+        << "Button5" << QPoint(1, 1) << "Left C-Home Del"
+        << Cells{{"", "1.00", "1.00"}, kAutofilled[1], kAutofilled[2]} << QPoint(0, 0)
+        << "StringGrid1";
+    QTest::newRow("Shift with Ctrl+Left extends the selection")
+        << "Button5" << QPoint(2, 1) << "S-C-Left Del"
+        << Cells{kAutofilled[0], {"1.00", "", ""}, kAutofilled[2]} << QPoint(1, 1) << "StringGrid1";
     QTest::newRow("Delete empties the current cell when nothing is selected")
         << "Button5" << QPoint(2, 1) << "Del"
         << Cells{kAutofilled[0], {"1.00", "2.00", ""}, kAutofilled[2]} << QPoint(2, 1)
