@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QFontMetrics>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
@@ -96,8 +97,26 @@ void TForm3::ShowModal(const QString& caption) {
 
 void TForm3::showEvent(QShowEvent* event) {
   FormActivate();
+  StartAtFirstCell();
   QDialog::showEvent(event);
   BitBtn1->setFocus();
+}
+
+// The buttons take no Ctrl+C or Ctrl+A, so these come here; the grid's own
+// keys copy and select, as if it had the focus.
+void TForm3::keyPressEvent(QKeyEvent* event) {
+  if (event->matches(QKeySequence::Copy) || event->matches(QKeySequence::SelectAll)) {
+    QCoreApplication::sendEvent(StringGrid1, event);
+  } else {
+    QDialog::keyPressEvent(event);
+  }
+}
+
+// A fresh solution starts at its first cell, whatever was current before.
+void TForm3::StartAtFirstCell() {
+  const QModelIndex first = model_.index(0, 0);
+  StringGrid1->selectionModel()->setCurrentIndex(first, QItemSelectionModel::ClearAndSelect);
+  StringGrid1->scrollTo(first);
 }
 
 void TForm3::FormActivate() {

@@ -26,6 +26,10 @@ class QPushButton;
 // trusted (in red when it may be inaccurate), or the residual's largest
 // magnitudes after a check; "Уточнить" (Button1) refines the solution in
 // place while the window shows it.
+//
+// OK has the focus and is the default button, so that Enter closes the
+// window; Ctrl+C and Ctrl+A still go to the grid, whose current cell is the
+// first one at each showing.
 class TForm3 : public QDialog {
   Q_OBJECT
 
@@ -42,9 +46,11 @@ class TForm3 : public QDialog {
 
  protected:
   void showEvent(QShowEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
 
  private:
   void FormActivate();
+  void StartAtFirstCell();
   void Button1Click();
   void ShowStatus();
   void FitColumns();

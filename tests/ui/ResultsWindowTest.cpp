@@ -248,6 +248,34 @@ class ResultsWindowTest : public QObject {
     QCOMPARE(WindowDriver(form).Texts("StringGrid1").cells, shown);
   }
 
+  void ctrlCAndCtrlAReachTheGridWhileOkHasTheFocus() {
+    const ProblemState problem = TwoByOneSolution();
+    TForm3 form(problem, ",");
+    form.show();
+    QWidget* focused = form.focusWidget();
+    QCOMPARE(focused, form.findChild<QPushButton*>("BitBtn1"));
+    QApplication::clipboard()->clear();
+    QTest::keyClick(focused, Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(QApplication::clipboard()->text(), QString("0,5"));
+    QTest::keyClick(focused, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(focused, Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(QApplication::clipboard()->text(), QString("0,5\n-1,25"));
+    QCOMPARE(form.focusWidget(), focused);
+  }
+
+  void theCurrentCellOfAnEarlierShowingDoesNotCarryOver() {
+    const ProblemState problem = TwoByOneSolution();
+    TForm3 form(problem, ",");
+    form.show();
+    QTableView& grid = WindowDriver(form).Grid("StringGrid1");
+    grid.setCurrentIndex(grid.model()->index(1, 0));
+    grid.selectAll();
+    form.hide();
+    form.show();
+    QCOMPARE(grid.currentIndex(), grid.model()->index(0, 0));
+    QCOMPARE(grid.selectionModel()->selectedIndexes(), QModelIndexList{grid.currentIndex()});
+  }
+
   void theStatusLineTellsTheConditionAndTurnsRedWhenItIsPoor_data() {
     QTest::addColumn<double>("d");
     QTest::addColumn<QString>("start");
