@@ -10,6 +10,7 @@
 #include <span>
 
 #include "app/InfoOption.h"
+#include "app/QtOptions.h"
 #include "app/SlauArguments.h"
 #include "core/Unit2.h"
 #include "ui/QtDialogs.h"
@@ -25,20 +26,24 @@ std::span<const char* const> ArgumentsAfterName(int argc, char* argv[]) {
   return {argv + 1, static_cast<std::size_t>(argc - 1)};
 }
 
+int RefuseLine() {
+  std::fputs(kSlauUsage, stderr);
+  return kExitUsage;
+}
+
 }  // namespace
 
 int main(int argc, char* argv[]) {
   // Answered before the application starts, so that they need no display.
   if (AnswerInfoOption(ArgumentsAfterName(argc, argv), kSlauHelp)) return 0;
+  // A wrong line, too, so that it gets the usage line without a display.
+  if (!ParseSlauArguments(WithoutQtOptions(ArgumentsAfterName(argc, argv)))) return RefuseLine();
 
   QApplication application(argc, argv);
   QApplication::setApplicationName(QStringLiteral("slau"));
   // Qt has taken its own options (-style, -platform ...) out of argv.
   const std::optional<SlauArguments> arguments = ParseSlauArguments(ArgumentsAfterName(argc, argv));
-  if (!arguments) {
-    std::fputs(kSlauUsage, stderr);
-    return kExitUsage;
-  }
+  if (!arguments) return RefuseLine();
   InstallQtRussianTranslation(application);
 
   ProblemState problem;

@@ -334,10 +334,15 @@ INSTANTIATE_TEST_SUITE_P(
         InfoCase{"SlauVersion", SLAU_PATH, {"--version", "--help"}, kVersionLine}),
     CaseName());
 
-TEST_F(SlauSolveTest, SlauRefusesAnOptionOrASecondFileWithTheUsageLine) {
+// Before, a wrong line was judged only once the application had connected
+// to a display, so that without one slau aborted instead of answering it.
+TEST_F(SlauSolveTest, SlauRefusesAnOptionOrASecondFileWithTheUsageLineWithoutADisplay) {
   const std::string file = File("a.txt", kAutofilled);
-  ASSERT_EQ(setenv("QT_QPA_PLATFORM", "offscreen", 1), 0);
-  const std::vector<std::vector<std::string>> wrong = {{"--bogus"}, {file, file}, {file, "--"}};
+  // The X11 platform, which aborts the program when it finds no display.
+  ASSERT_EQ(setenv("QT_QPA_PLATFORM", "xcb", 1), 0);
+  ASSERT_EQ(unsetenv("DISPLAY"), 0);
+  const std::vector<std::vector<std::string>> wrong = {
+      {"--bogus"}, {file, file}, {file, "--"}, {"-platform", "offscreen", file, "--bogus"}};
   for (const auto& arguments : wrong) {
     const Outcome outcome = Run(arguments, SLAU_PATH);
     EXPECT_EQ(outcome.status, 64) << ::testing::PrintToString(arguments);
