@@ -5,6 +5,7 @@
 #include <QClipboard>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <algorithm>
 #include <utility>
 
 #include "ui/FormGeometry.h"
@@ -65,19 +66,26 @@ GridView::GridView(GridModel* model, CommandRunner run, QWidget* parent)
     : QTableView(parent),
       model_(model),
       run_(std::move(run)),
-      editable_(qobject_cast<TextGridModel*>(model)) {
+      editable_(qobject_cast<TextGridModel*>(model)),
+      designColumnWidth_(Scaled(kDesignColumnWidth, DesignScale(*this))) {
   setModel(model);
   const double scale = DesignScale(*this);
-  const int columnWidth = Scaled(kDesignColumnWidth, scale);
   const int rowHeight = Scaled(kDesignRowHeight, scale);
   delegate_ = new GridCellDelegate(*this, Scaled(kDesignFrameWidth, scale));
   setItemDelegate(delegate_);
   connect(delegate_, &GridCellDelegate::EditLeftBy, this, &GridView::MoveAfterEdit);
 
-  SetUpHeader(*horizontalHeader(), columnWidth, QHeaderView::Interactive);
+  SetUpHeader(*horizontalHeader(), designColumnWidth_, QHeaderView::Interactive);
   horizontalHeader()->setFixedHeight(rowHeight);
   SetUpHeader(*verticalHeader(), rowHeight, QHeaderView::Fixed);
-  verticalHeader()->setFixedWidth(columnWidth);
+  FitHeaders();
+  for (const auto sizesChanged :
+       {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved,
+        &QAbstractItemModel::columnsInserted, &QAbstractItemModel::columnsRemoved}) {
+    connect(model, sizesChanged, this, &GridView::FitHeaders);
+  }
+  connect(model, &QAbstractItemModel::headerDataChanged, this, &GridView::FitHeaders);
+  connect(model, &QAbstractItemModel::modelReset, this, &GridView::FitHeaders);
 
   setShowGrid(true);
   // Tab leaves the grid for the next control, as the form's focus order has it.
@@ -102,6 +110,17 @@ GridView::GridView(GridModel* model, CommandRunner run, QWidget* parent)
   }
   AddMenuSeparator();
   AddMenuAction(QStringLiteral("Выделить всё"), QKeySequence::SelectAll, &GridView::selectAll);
+}
+
+// The last labels have the most digits; a header as narrow as the design's
+// column would cut them at a large order.
+void GridView::FitHeaders() {
+  QHeaderView& rows = *verticalHeader();
+  rows.setFixedWidth(std::max(designColumnWidth_, rows.sizeHint().width()));
+  QHeaderView& columns = *horizontalHeader();
+  const int widestLabel = columns.count() > 0 ? columns.sectionSizeHint(columns.count() - 1) : 0;
+  const int width = std::max(designColumnWidth_, widestLabel);
+  if (width != columns.defaultSectionSize()) columns.setDefaultSectionSize(width);
 }
 
 void GridView::AddMenuSeparator() {

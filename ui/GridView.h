@@ -11,8 +11,9 @@ class TextGridModel;
 
 // A text grid as the forms have it: cells of the designed width and height
 // in the grid's colour, header cells at the top and left, grid lines, range
-// selection, columns the user can widen. Rows are all of one height and
-// never measured, so a grid of a million rows scrolls at once.
+// selection, columns the user can widen. The header column, and the columns,
+// widen beyond the design where the largest labels need it. Rows are all of
+// one height and never measured, so a grid of a million rows scrolls at once.
 //
 // It moves and edits as a spreadsheet does (see GridCellDelegate for the
 // edits): Enter and Shift+Enter move down and up. Tab and Shift+Tab that end
@@ -46,6 +47,9 @@ class GridView : public QTableView {
 
  private slots:
   void MoveAfterEdit(QKeyEvent* key);
+  // Widens the header column and the columns, never below the design's
+  // width, to show the largest row and column labels whole.
+  void FitHeaders();
 
  private:
   template <typename Slot>
@@ -67,4 +71,5 @@ class GridView : public QTableView {
   CommandRunner run_;
   TextGridModel* editable_;  // null for a read-only grid
   GridCellDelegate* delegate_;
+  int designColumnWidth_;
 };

@@ -159,9 +159,6 @@ void TForm3::FitColumns() {
     }
     columns.resizeSection(c, width);
   }
-  // The last row's label has the most digits.
-  QHeaderView& rows = *StringGrid1->verticalHeader();
-  rows.setFixedWidth(std::max(narrowest, rows.sizeHint().width()));
 }
 
 void TForm3::FitWidth() {

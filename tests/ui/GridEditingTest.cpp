@@ -1,7 +1,9 @@
 #include <QApplication>
 #include <QClipboard>
+#include <QHeaderView>
 #include <QImage>
 #include <QItemSelectionModel>
+#include <QStyle>
 #include <QTableView>
 #include <QTest>
 
@@ -19,6 +21,13 @@ void StartAt(QTableView& grid, int row, int column) {
   grid.setFocus();
   grid.selectionModel()->setCurrentIndex(grid.model()->index(row, column),
                                          QItemSelectionModel::Clear);
+}
+
+// The width a header cell needs to show the label whole: the text and the
+// style's margins either side.
+int LabelWidth(const QHeaderView& header, const QString& label) {
+  return header.fontMetrics().horizontalAdvance(label) +
+         2 * header.style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, &header);
 }
 
 QString FocusName() {
@@ -157,6 +166,28 @@ class GridEditingTest : public QObject {
     QApplication::clipboard()->clear();
     window.driver.PressKeys("C-c");
     QCOMPARE(QApplication::clipboard()->text(), QString("2.00"));
+  }
+
+  // The largest order shows 100 000 rows and columns, whose labels have the
+  // most digits; a smaller order narrows the headers again.
+  void theLastLabelsShowWholeAtALargeOrder() {
+    MainWindow window;
+    window.driver.Show();
+    QTableView& grid = window.driver.Grid("StringGrid1");
+    const int designWidth = grid.verticalHeader()->width();
+    window.driver.Type("Edit1", "1000000");
+    const QAbstractItemModel& model = *grid.model();
+    const QString rowLabel = model.headerData(model.rowCount() - 1, Qt::Vertical).toString();
+    const QString columnLabel =
+        model.headerData(model.columnCount() - 1, Qt::Horizontal).toString();
+    QCOMPARE(rowLabel, QString("  100000"));
+    QCOMPARE(columnLabel, QString("  100000"));
+    QVERIFY(grid.verticalHeader()->width() >= LabelWidth(*grid.verticalHeader(), rowLabel));
+    QVERIFY(grid.columnWidth(model.columnCount() - 1) >=
+            LabelWidth(*grid.horizontalHeader(), columnLabel));
+    window.driver.Type("Edit1", "3");
+    QCOMPARE(grid.verticalHeader()->width(), designWidth);
+    QCOMPARE(grid.columnWidth(2), designWidth);
   }
 
   // The frame is black on the aqua cell, also inside a highlighted block.
