@@ -87,7 +87,7 @@ void BM_SolveDiagnostics(benchmark::State& state) {
   const auto threads = static_cast<std::int32_t>(state.range(1));
   for (auto _ : state) {
     benchmark::DoNotOptimize(
-        DiagnosticsOf(f.Factors(), f.original.Data(), 1, f.solution.Data(), 1, threads));
+        DiagnosticsOf(f.Factors(), f.original.Data(), 1, f.solution.Data(), 1, 1, threads));
   }
 }
 BENCHMARK(BM_SolveDiagnostics)->Apply(OrdersOnOneAndAllThreads);
@@ -96,7 +96,7 @@ BENCHMARK(BM_SolveDiagnostics)->Apply(OrdersOnOneAndAllThreads);
 void BM_ConditionEstimate(benchmark::State& state) {
   const Factored& f = FactoredOfOrder(static_cast<std::int32_t>(state.range(0)));
   RangeTeam team(static_cast<std::int32_t>(state.range(1)));
-  for (auto _ : state) benchmark::DoNotOptimize(ConditionEstimate(f.Factors(), 1, team));
+  for (auto _ : state) benchmark::DoNotOptimize(ConditionEstimate(f.Factors(), 1, 1, team));
 }
 BENCHMARK(BM_ConditionEstimate)->Apply(OrdersOnOneAndAllThreads);
 
@@ -107,7 +107,7 @@ void BM_ColumnAccuracy(benchmark::State& state) {
   RangeTeam team(static_cast<std::int32_t>(state.range(1)));
   for (auto _ : state) {
     benchmark::DoNotOptimize(
-        AccuracyOf(f.Factors(), f.original.Data(), 1, f.solution.Data(), 1, false, team));
+        AccuracyOf(f.Factors(), f.original.Data(), 1, f.solution.Data(), 1, 1, false, team));
   }
 }
 BENCHMARK(BM_ColumnAccuracy)->Apply(OrdersOnOneAndAllThreads);

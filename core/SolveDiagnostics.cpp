@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <cmath>
 #include <future>
+#include <limits>
 #include <system_error>
 
 #include "core/NormEstimate.h"
+#include "core/UnitInverse.h"
 #include "core/WideResidual.h"
 
 namespace {
@@ -23,38 +25,46 @@ Extended LargestMagnitude(const Extended* v, std::int64_t count, std::int64_t st
   return largest;
 }
 
-// || |A^-1| w ||inf for w >= 0: the 1-norm of diag(w) A^-T.
-Extended WeightedInverseNorm(const LuFactors& factors, const std::vector<Extended>& w,
-                             RangeTeam& team) {
-  const std::int32_t n = factors.Order();
+// || |B^-1| w ||inf for w >= 0: the 1-norm of diag(w) B^-T.
+Extended WeightedInverseNorm(const UnitInverse& inverse, std::int32_t n,
+                             const std::vector<Extended>& w) {
   const auto scale = [&](Extended* v) {
     for (std::int32_t i = 0; i < n; ++i) v[i] *= w[i];
   };
   return EstimateOneNorm(
       n,
       [&](Extended* v) {
-        factors.SolveTransposed(v, team);
+        inverse.SolveTransposed(v);
         scale(v);
       },
       [&](Extended* v) {
         scale(v);
-        factors.Solve(v, team);
+        inverse.Solve(v);
       });
 }
 
-// The forward error bound of one column, before it is made relative.
-Extended ErrorNormBound(const LuFactors& factors, const Extended* residual, const Extended* scale,
-                        RangeTeam& team) {
-  const std::int32_t n = factors.Order();
+// The forward error bound of one column, before it is made relative, for
+// B = A / unit. `lost` bounds what the division by unit lost below the
+// range in each residual.
+Extended ErrorNormBound(const UnitInverse& inverse, std::int32_t n, const Extended* residual,
+                        const Extended* scale, Extended lost) {
   const Extended roundingError = WideResidualError(n);
   std::vector<Extended> w(static_cast<std::size_t>(n));
   for (std::int32_t i = 0; i < n; ++i) {
-    w[i] = std::fabs(residual[i]) * (1 + kResidualRounding) + roundingError * scale[i];
+    w[i] = std::fabs(residual[i]) * (1 + kResidualRounding) + roundingError * scale[i] + lost;
   }
   std::vector<Extended> correction(residual, residual + n);
-  factors.Solve(correction.data(), team);
-  return std::fmax(WeightedInverseNorm(factors, w, team),
-                   LargestMagnitude(correction.data(), n, 1));
+  inverse.Solve(correction.data());
+  return std::fmax(WeightedInverseNorm(inverse, n, w), LargestMagnitude(correction.data(), n, 1));
+}
+
+// What rounding the entries of one row of [A | B] / unit below the range
+// can change in its residual: at most half the least denormal per entry,
+// times |x| (a whole one is taken).
+Extended LostBelowRange(std::int32_t n, Extended normX, Extended normB, Extended unit) {
+  if (unit <= 1) return 0;
+  const Extended least = std::numeric_limits<Extended>::denorm_min();
+  return least * static_cast<Extended>(n) * normX + (normB > 0 ? least : 0);
 }
 
 // A column of a matrix singular to working precision: no bound.
@@ -71,10 +81,11 @@ void SetCondition(SolveDiagnostics& diagnostics, Extended condition) {
 // The condition estimate on another thread, with `team`, while the caller
 // goes on; none when no thread can start.
 std::future<Extended> ConditionEstimateAside(const LuFactors& factors, Extended normA,
-                                             RangeTeam& team) {
+                                             Extended unit, RangeTeam& team) {
   try {
-    return std::async(std::launch::async,
-                      [&factors, normA, &team] { return ConditionEstimate(factors, normA, team); });
+    return std::async(std::launch::async, [&factors, normA, unit, &team] {
+      return ConditionEstimate(factors, normA, unit, team);
+    });
   } catch (const std::system_error&) {
     return {};
   }
@@ -83,16 +94,17 @@ std::future<Extended> ConditionEstimateAside(const LuFactors& factors, Extended 
 }  // namespace
 
 SolveDiagnostics DiagnosticsOf(const LuFactors& factors, const Extended* system, std::int32_t m,
-                               const Extended* solution, Extended normA, std::int32_t threads) {
+                               const Extended* solution, Extended normA, Extended unit,
+                               std::int32_t threads) {
   SolveDiagnostics diagnostics;
   diagnostics.determinant = DeterminantOf(factors);
   diagnostics.systemKept = system != nullptr;
   if (!system || threads == 1) {
     RangeTeam team(threads);
-    SetCondition(diagnostics, ConditionEstimate(factors, normA, team));
+    SetCondition(diagnostics, ConditionEstimate(factors, normA, unit, team));
     if (system) {
       diagnostics.columns =
-          AccuracyOf(factors, system, m, solution, normA, diagnostics.singular, team);
+          AccuracyOf(factors, system, m, solution, normA, unit, diagnostics.singular, team);
     }
     return diagnostics;
   }
@@ -103,19 +115,22 @@ SolveDiagnostics DiagnosticsOf(const LuFactors& factors, const Extended* system,
   // process to change its memory map).
   RangeTeam conditionTeam(threads / 2);
   RangeTeam accuracyTeam(threads - threads / 2);
-  std::future<Extended> condition = ConditionEstimateAside(factors, normA, conditionTeam);
-  diagnostics.columns = AccuracyOf(factors, system, m, solution, normA, false, accuracyTeam);
-  SetCondition(diagnostics, condition.valid() ? condition.get()
-                                              : ConditionEstimate(factors, normA, conditionTeam));
+  std::future<Extended> condition = ConditionEstimateAside(factors, normA, unit, conditionTeam);
+  diagnostics.columns = AccuracyOf(factors, system, m, solution, normA, unit, false, accuracyTeam);
+  SetCondition(diagnostics, condition.valid()
+                                ? condition.get()
+                                : ConditionEstimate(factors, normA, unit, conditionTeam));
   if (diagnostics.singular)
     std::for_each(diagnostics.columns.begin(), diagnostics.columns.end(), MarkUnbounded);
   return diagnostics;
 }
 
-Extended ConditionEstimate(const LuFactors& factors, Extended normA, RangeTeam& team) {
+Extended ConditionEstimate(const LuFactors& factors, Extended normA, Extended unit,
+                           RangeTeam& team) {
+  const UnitInverse inverse(factors, unit, team);
   const Extended inverseNorm = EstimateOneNorm(
-      factors.Order(), [&](Extended* v) { factors.SolveTransposed(v, team); },
-      [&](Extended* v) { factors.Solve(v, team); });
+      factors.Order(), [&](Extended* v) { inverse.SolveTransposed(v); },
+      [&](Extended* v) { inverse.Solve(v); });
   return normA * inverseNorm;
 }
 
@@ -123,15 +138,16 @@ bool SingularToWorkingPrecision(Extended condition) { return !(condition * kUnit
 
 std::vector<ColumnAccuracy> AccuracyOf(const LuFactors& factors, const Extended* system,
                                        std::int32_t m, const Extended* solution, Extended normA,
-                                       bool singular, RangeTeam& team) {
+                                       Extended unit, bool singular, RangeTeam& team) {
   const std::int32_t n = factors.Order();
   const std::int64_t columns = std::int64_t{n} + m;
-  const WideResidual r = WideResidualOf(system, n, m, solution, team);
+  const WideResidual r = WideResidualOf(system, n, m, solution, team, 1 / unit);
+  const UnitInverse inverse(factors, unit, team);
   std::vector<ColumnAccuracy> accuracy(static_cast<std::size_t>(m));
   for (std::int64_t j = 0; j < m; ++j) {
     const Extended* residual = r.residual.data() + j * n;
     const Extended normX = LargestMagnitude(solution + j, n, m);
-    const Extended normB = LargestMagnitude(system + n + j, n, columns);
+    const Extended normB = LargestMagnitude(system + n + j, n, columns) / unit;
     const Extended denominator = normA * normX + normB;
     ColumnAccuracy& column = accuracy[j];
     column.backwardError =
@@ -140,7 +156,8 @@ std::vector<ColumnAccuracy> AccuracyOf(const LuFactors& factors, const Extended*
       MarkUnbounded(column);
       continue;
     }
-    const Extended bound = ErrorNormBound(factors, residual, r.scale.data() + j * n, team);
+    const Extended bound = ErrorNormBound(inverse, n, residual, r.scale.data() + j * n,
+                                          LostBelowRange(n, normX, normB, unit));
     column.errorBound = normX > 0 ? bound / normX : bound == 0 ? 0 : HUGE_VALL;
     column.correctDigits = CorrectDigits(column.errorBound);
   }

@@ -36,24 +36,27 @@ struct SolveDiagnostics {
 };
 
 // Everything a solve tells from its factors, on at most `threads` threads:
-// the condition estimate (from ||A||inf), the determinant and, when the
+// the condition estimate (from normA = ||A / unit||inf), the determinant and, when the
 // system [A | B] was kept (`system` not null), the accuracy of each column
 // of `solution` as AccuracyOf gives it. The condition and the columns'
 // bounds need nothing of each other, so on more than one thread they are
 // estimated at the same time, each on part of the threads; the results are
 // bit for bit those of one thread.
 SolveDiagnostics DiagnosticsOf(const LuFactors& factors, const Extended* system, std::int32_t m,
-                               const Extended* solution, Extended normA, std::int32_t threads);
+                               const Extended* solution, Extended normA, Extended unit,
+                               std::int32_t threads);
 
-// The condition estimate from the factors and ||A||inf: Hager-Higham on
-// A^-T, whose 1-norm is ||A^-1||inf (as LAPACK's xGECON).
-Extended ConditionEstimate(const LuFactors& factors, Extended normA, RangeTeam& team);
+// The condition estimate from the factors and normA = ||A / unit||inf:
+// Hager-Higham on A^-T, whose 1-norm is ||A^-1||inf (as LAPACK's xGECON).
+Extended ConditionEstimate(const LuFactors& factors, Extended normA, Extended unit,
+                           RangeTeam& team);
 
 // Whether condition * u exceeds 1 (or is not a number).
 bool SingularToWorkingPrecision(Extended condition);
 
 // The accuracy of each column of `solution` (n x m, row after row) of the
-// system [A | B] kept at `system`, as LAPACK's xGERFS bounds it: with
+// system [A | B] kept at `system`, normA = ||A / unit||inf, as LAPACK's
+// xGERFS bounds it, all on [A | B] / unit: with
 // r = b - A x from WideResidual and w = |r| + (its rounding error),
 //   ||x - x*||inf <= || |A^-1| w ||inf = || A^-1 diag(w) ||inf,
 // the norm estimated as above, and never below ||A^-1 r||inf, the error's
@@ -61,7 +64,7 @@ bool SingularToWorkingPrecision(Extended condition);
 // rarely low by more than a small factor.
 std::vector<ColumnAccuracy> AccuracyOf(const LuFactors& factors, const Extended* system,
                                        std::int32_t m, const Extended* solution, Extended normA,
-                                       bool singular, RangeTeam& team);
+                                       Extended unit, bool singular, RangeTeam& team);
 
 // floor(-log10(bound)) within 0 .. 19, the digits Extended holds.
 std::int32_t CorrectDigits(Extended errorBound);

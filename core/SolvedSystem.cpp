@@ -8,6 +8,7 @@
 #include "core/MachineMemory.h"
 #include "core/RangeTeam.h"
 #include "core/SolveSystem.h"
+#include "core/UnitInverse.h"
 #include "core/WorkerThreads.h"
 
 namespace {
@@ -39,17 +40,35 @@ void CopyRows(const Extended* from, std::int64_t fromStride, Extended* to, std::
   });
 }
 
-// ||A||inf for A the first n columns of n rows `stride` apart.
-Extended RowSumNorm(const Extended* rows, std::int64_t n, std::int64_t stride, RangeTeam& team) {
-  std::vector<Extended> sums(static_cast<std::size_t>(n));
+// max over rows of f(row) for the n rows `stride` apart.
+template <typename RowValue>
+Extended LargestOverRows(const Extended* rows, std::int64_t n, std::int64_t stride, RangeTeam& team,
+                         const RowValue& f) {
+  std::vector<Extended> values(static_cast<std::size_t>(n));
   team.ForRanges(n, n, [&](std::int64_t begin, std::int64_t end) {
-    for (std::int64_t i = begin; i < end; ++i) {
-      Extended sum = 0;
-      for (std::int64_t j = 0; j < n; ++j) sum += std::fabs(rows[i * stride + j]);
-      sums[i] = sum;
-    }
+    for (std::int64_t i = begin; i < end; ++i) values[i] = f(rows + i * stride);
   });
-  return *std::max_element(sums.begin(), sums.end());
+  return *std::max_element(values.begin(), values.end());
+}
+
+// max |a(i, j)| for A the first n columns of n rows `stride` apart.
+Extended LargestEntry(const Extended* rows, std::int64_t n, std::int64_t stride, RangeTeam& team) {
+  return LargestOverRows(rows, n, stride, team, [n](const Extended* row) {
+    Extended largest = 0;
+    for (std::int64_t j = 0; j < n; ++j) largest = std::fmax(largest, std::fabs(row[j]));
+    return largest;
+  });
+}
+
+// ||A / unit||inf, unit a power of two.
+Extended RowSumNorm(const Extended* rows, std::int64_t n, std::int64_t stride, Extended unit,
+                    RangeTeam& team) {
+  const Extended by = 1 / unit;
+  return LargestOverRows(rows, n, stride, team, [n, by](const Extended* row) {
+    Extended sum = 0;
+    for (std::int64_t j = 0; j < n; ++j) sum += std::fabs(row[j] * by);
+    return sum;
+  });
 }
 
 }  // namespace
@@ -68,10 +87,12 @@ void SolvedSystem::Solve(axtype& augmented, axtype& solution, std::int32_t n, st
     if (!factors) system.reset();
   }
   Extended normA = 0;
+  Extended unit = 1;
   {
     RangeTeam team(TeamThreads(n));
     if (system) CopyRows(augmented.Data(), columns, system.get(), columns, n, team);
-    normA = RowSumNorm(augmented.Data(), n, columns, team);
+    unit = UnitOf(LargestEntry(augmented.Data(), n, columns, team));
+    normA = RowSumNorm(augmented.Data(), n, columns, unit, team);
   }
   PivotExchanges exchanges;
   SolveSystem(augmented, solution, n, m, progress, exchanges);
@@ -83,13 +104,14 @@ void SolvedSystem::Solve(axtype& augmented, axtype& solution, std::int32_t n, st
   const LuFactors lu = factors ? LuFactors(factors.get(), n, n, exchanges)
                                : LuFactors(augmented.Data(), columns, n, exchanges);
   SolveDiagnostics diagnostics =
-      DiagnosticsOf(lu, system.get(), m, solution.Data(), normA, TeamThreads(n));
+      DiagnosticsOf(lu, system.get(), m, solution.Data(), normA, unit, TeamThreads(n));
   n_ = n;
   m_ = m;
   system_ = std::move(system);
   factors_ = std::move(factors);
   exchanges_ = std::move(exchanges);
   normA_ = normA;
+  unit_ = unit;
   diagnostics_ = std::move(diagnostics);
 }
 
@@ -101,8 +123,8 @@ void SolvedSystem::Refine(axtype& solution, Progress& progress) {
   const LuFactors lu(factors_.get(), n_, n_, exchanges_);
   const RefinementOutcome outcome = ::Refine(lu, system_.get(), m_, solution, progress, team);
   diagnostics_->refinement = outcome;
-  diagnostics_->columns =
-      AccuracyOf(lu, system_.get(), m_, solution.Data(), normA_, diagnostics_->singular, team);
+  diagnostics_->columns = AccuracyOf(lu, system_.get(), m_, solution.Data(), normA_, unit_,
+                                     diagnostics_->singular, team);
 }
 
 void SolvedSystem::Forget() {

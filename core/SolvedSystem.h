@@ -47,6 +47,7 @@ class SolvedSystem {
   std::unique_ptr<Extended[]> system_;   // [A | B], n rows of n + m
   std::unique_ptr<Extended[]> factors_;  // L and U, n rows of n
   PivotExchanges exchanges_;
-  Extended normA_ = 0;
+  Extended normA_ = 0;  // ||A / unit_||inf
+  Extended unit_ = 1;   // the power of two the diagnostics divide A by
   std::optional<SolveDiagnostics> diagnostics_;
 };

@@ -61,7 +61,7 @@ class CompensatedSum {
 }  // namespace
 
 WideResidual WideResidualOf(const Extended* system, std::int32_t n, std::int32_t m,
-                            const Extended* solution, RangeTeam& team) {
+                            const Extended* solution, RangeTeam& team, Extended by) {
   const std::int64_t columns = std::int64_t{n} + m;
   const auto size = static_cast<std::size_t>(std::int64_t{n} * m);
   // X by columns, with its halves and its magnitudes.
@@ -80,11 +80,12 @@ WideResidual WideResidualOf(const Extended* system, std::int32_t n, std::int32_t
       for (std::int64_t j = 0; j < m; ++j) {
         const Extended* xj = x.data() + j * n;
         const Halves* hj = halves.data() + j * n;
-        CompensatedSum sum(row[n + j]);
-        Extended scale = std::fabs(row[n + j]);
+        CompensatedSum sum(row[n + j] * by);
+        Extended scale = std::fabs(row[n + j] * by);
         for (std::int64_t k = 0; k < n; ++k) {
-          sum.SubtractProduct(row[k], xj[k], hj[k]);
-          scale += std::fabs(row[k] * xj[k]);
+          const Extended a = row[k] * by;
+          sum.SubtractProduct(a, xj[k], hj[k]);
+          scale += std::fabs(a * xj[k]);
         }
         result.residual[j * n + i] = sum.Value();
         result.scale[j * n + i] = scale;

@@ -20,13 +20,16 @@
 // which is both closer than __float128's 113 bits and, in hardware, several
 // times faster than its software arithmetic.
 // Rows are shared by the team's threads; each sum runs in column order.
+// Every entry of [A | B] is multiplied by `by`, a power of two, as it is
+// read: the residual and scale of [A | B] times `by`, which keeps huge and
+// tiny systems in range and changes no bit of one already in range.
 struct WideResidual {
   std::vector<Extended> residual;
   std::vector<Extended> scale;
 };
 
 WideResidual WideResidualOf(const Extended* system, std::int32_t n, std::int32_t m,
-                            const Extended* solution, RangeTeam& team);
+                            const Extended* solution, RangeTeam& team, Extended by = 1);
 
 // Bound on |computed residual - exact residual| as a multiple of the scale,
 // beyond the final rounding to Extended: gamma(n + 1)^2 of Dot2 with

@@ -21,15 +21,22 @@ Matrix Square(std::int32_t n, const std::function<Extended(std::int64_t, std::in
   return a;
 }
 
-// kappa_inf(A) by Gauss-Jordan with partial pivoting in __float128.
+// kappa_inf(A) by Gauss-Jordan with partial pivoting in __float128, on A
+// divided by a power of two near its largest entry (kappa is the same), so
+// that entries near the ends of the range neither overflow nor underflow.
 Extended QuadCondition(const Matrix& a) {
   const std::size_t n = a.size();
+  Extended largest = 0;
+  for (const std::vector<Extended>& row : a) {
+    for (const Extended value : row) largest = std::fmax(largest, std::fabs(value));
+  }
+  const int exponent = largest > 0 ? std::ilogb(largest) : 0;
   std::vector<std::vector<__float128>> w(n, std::vector<__float128>(2 * n, 0));
   __float128 normA = 0;
   for (std::size_t i = 0; i < n; ++i) {
     __float128 rowSum = 0;
     for (std::size_t j = 0; j < n; ++j) {
-      w[i][j] = a[i][j];
+      w[i][j] = std::ldexp(a[i][j], -exponent);
       rowSum += fabsq(w[i][j]);
     }
     normA = fmaxq(normA, rowSum);
@@ -168,6 +175,18 @@ const std::vector<NamedSystem>& AllSystems() {
       return Build(std::move(name), RandomIntegers(n, seed), m, rowScale);
     };
   };
+  // Random integers, row i's largest |a(i, j)| moved to 2^exponent(i).
+  const auto randomTo = [](std::int32_t n, std::uint64_t seed,
+                           std::function<int(std::int64_t)> exponent) {
+    return [=](std::string name) {
+      const Matrix a = RandomIntegers(n, seed);
+      return Build(std::move(name), a, 1, [&](std::int64_t i) {
+        Extended largest = 0;
+        for (const Extended value : a[i]) largest = std::fmax(largest, std::fabs(value));
+        return exponent(i) - std::ilogb(largest);
+      });
+    };
+  };
   const auto unscaled = [](std::int64_t) { return 0; };
   const auto nearlyDeficient = [](int bits) {
     return
@@ -191,6 +210,11 @@ const std::vector<NamedSystem>& AllSystems() {
       {"RowsTimesTwoToTheMinus2000", random(20, 2, 1, [](std::int64_t) { return -2000; })},
       {"RowsScaledByTwoToThePlusAndMinus2000",
        random(20, 3, 2, [](std::int64_t i) { return i % 2 == 0 ? 2000 : -2000; })},
+      {"RowsNearTheTopOfTheRange", randomTo(20, 6, [](std::int64_t) { return 16378; })},
+      {"RowsNearTheBottomOfTheRange", randomTo(20, 7, [](std::int64_t) { return -16378; })},
+      {"RowsOfDenormals", randomTo(3, 8, [](std::int64_t) { return -16386; })},
+      {"RowsSpanningTheTopAndTheBottom",
+       randomTo(20, 9, [](std::int64_t i) { return i % 2 == 0 ? 16370 : -16372; })},
       {"RankDeficientPlusTwoToTheMinus20", nearlyDeficient(20)},
       {"RankDeficientPlusTwoToTheMinus40", nearlyDeficient(40)},
       {"RankDeficientPlusTwoToTheMinus52", nearlyDeficient(52)},

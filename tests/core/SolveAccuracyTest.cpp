@@ -46,6 +46,22 @@ TEST_P(SolveAccuracyTest, ErrorBoundIsNeverBelowTheTrueError) {
   }
 }
 
+// However huge or tiny the entries, a matrix far from singular gets a finite
+// condition estimate and a bound that promises digits.
+TEST_P(SolveAccuracyTest, WellConditionedSystemGetsAFiniteBoundAtEveryMagnitude) {
+  const ExactSystem exact = System();
+  if (exact.condition == 0 || exact.condition > 1e12L) GTEST_SKIP() << "not well-conditioned";
+  Solved solved;
+  SolveExact(exact, solved);
+  const SolveDiagnostics& diagnostics = *solved.system.Diagnostics();
+  EXPECT_FALSE(diagnostics.singular);
+  EXPECT_LE(diagnostics.condition, exact.condition * 10);
+  for (std::int32_t j = 0; j < exact.m; ++j) {
+    EXPECT_LT(diagnostics.columns[j].errorBound, 1e-3L) << "column " << j;
+    EXPECT_GE(diagnostics.columns[j].correctDigits, 3) << "column " << j;
+  }
+}
+
 TEST_P(SolveAccuracyTest, ConditionEstimateIsWithinAFactorOfTenOfKappa) {
   const ExactSystem exact = System();
   if (exact.condition == 0) GTEST_SKIP() << "kappa is not known to a few digits";
