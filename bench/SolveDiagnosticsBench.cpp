@@ -84,10 +84,10 @@ const Factored& FactoredOfOrder(std::int32_t n) {
 // accuracy, the estimates side by side on the threads.
 void BM_SolveDiagnostics(benchmark::State& state) {
   const Factored& f = FactoredOfOrder(static_cast<std::int32_t>(state.range(0)));
-  const auto threads = static_cast<std::int32_t>(state.range(1));
+  DiagnosticsTeams teams(static_cast<std::int32_t>(state.range(1)));
   for (auto _ : state) {
     benchmark::DoNotOptimize(
-        DiagnosticsOf(f.Factors(), f.original.Data(), 1, f.solution.Data(), 1, 1, threads));
+        DiagnosticsOf(f.Factors(), f.original.Data(), 1, f.solution.Data(), 1, 1, teams));
   }
 }
 BENCHMARK(BM_SolveDiagnostics)->Apply(OrdersOnOneAndAllThreads);

@@ -95,33 +95,27 @@ std::future<Extended> ConditionEstimateAside(const LuFactors& factors, Extended 
 
 SolveDiagnostics DiagnosticsOf(const LuFactors& factors, const Extended* system, std::int32_t m,
                                const Extended* solution, Extended normA, Extended unit,
-                               std::int32_t threads) {
+                               DiagnosticsTeams& teams) {
   SolveDiagnostics diagnostics;
   diagnostics.determinant = DeterminantOf(factors);
   diagnostics.systemKept = system != nullptr;
-  if (!system || threads == 1) {
-    RangeTeam team(threads);
-    SetCondition(diagnostics, ConditionEstimate(factors, normA, unit, team));
+  std::future<Extended> condition;
+  if (system && teams.threads > 1)
+    condition = ConditionEstimateAside(factors, normA, unit, teams.condition);
+  if (!condition.valid()) {
+    SetCondition(diagnostics, ConditionEstimate(factors, normA, unit, teams.accuracy));
     if (system) {
-      diagnostics.columns =
-          AccuracyOf(factors, system, m, solution, normA, unit, diagnostics.singular, team);
+      diagnostics.columns = AccuracyOf(factors, system, m, solution, normA, unit,
+                                       diagnostics.singular, teams.accuracy);
     }
     return diagnostics;
   }
-  // The condition takes about as many solves as the bounds of one column
-  // without their residual, so about half of the threads. Both teams start
-  // before either works: a thread that starts or ends while the other team
-  // works slows it down by half (the system stops every thread of the
-  // process to change its memory map).
-  RangeTeam conditionTeam(threads / 2);
-  RangeTeam accuracyTeam(threads - threads / 2);
-  std::future<Extended> condition = ConditionEstimateAside(factors, normA, unit, conditionTeam);
-  diagnostics.columns = AccuracyOf(factors, system, m, solution, normA, unit, false, accuracyTeam);
-  SetCondition(diagnostics, condition.valid()
-                                ? condition.get()
-                                : ConditionEstimate(factors, normA, unit, conditionTeam));
-  if (diagnostics.singular)
+  diagnostics.columns =
+      AccuracyOf(factors, system, m, solution, normA, unit, false, teams.accuracy);
+  SetCondition(diagnostics, condition.get());
+  if (diagnostics.singular) {
     std::for_each(diagnostics.columns.begin(), diagnostics.columns.end(), MarkUnbounded);
+  }
   return diagnostics;
 }
 

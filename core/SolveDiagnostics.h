@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -35,16 +36,29 @@ struct SolveDiagnostics {
   RefinementOutcome refinement;
 };
 
-// Everything a solve tells from its factors, on at most `threads` threads:
-// the condition estimate (from normA = ||A / unit||inf), the determinant and, when the
-// system [A | B] was kept (`system` not null), the accuracy of each column
-// of `solution` as AccuracyOf gives it. The condition and the columns'
-// bounds need nothing of each other, so on more than one thread they are
-// estimated at the same time, each on part of the threads; the results are
-// bit for bit those of one thread.
+// The threads of a solve's diagnostics, `threads` in all: on more than one,
+// the condition and the columns' bounds need nothing of each other and are
+// estimated at the same time, each on a team of about half of them (the
+// condition takes about as many solves as the bounds of one column without
+// their residual). Made before the solve, so that no thread starts or ends
+// while the diagnostics run: that stops every thread of the process while
+// the system changes its memory map, and made them up to twice as slow.
+struct DiagnosticsTeams {
+  explicit DiagnosticsTeams(std::int32_t threads)
+      : threads(threads), condition(std::max(threads / 2, 1)), accuracy(threads - threads / 2) {}
+
+  std::int32_t threads;
+  RangeTeam condition;
+  RangeTeam accuracy;  // also for what runs alone
+};
+
+// Everything a solve tells from its factors: the condition estimate (from
+// normA = ||A / unit||inf), the determinant and, when the system [A | B]
+// was kept (`system` not null), the accuracy of each column of `solution`
+// as AccuracyOf gives it; bit for bit the same on any teams.
 SolveDiagnostics DiagnosticsOf(const LuFactors& factors, const Extended* system, std::int32_t m,
                                const Extended* solution, Extended normA, Extended unit,
-                               std::int32_t threads);
+                               DiagnosticsTeams& teams);
 
 // The condition estimate from the factors and normA = ||A / unit||inf:
 // Hager-Higham on A^-T, whose 1-norm is ||A^-1||inf (as LAPACK's xGECON).

@@ -86,25 +86,18 @@ void SolvedSystem::Solve(axtype& augmented, axtype& solution, std::int32_t n, st
     factors = system ? RoomFor(factorsSize) : nullptr;
     if (!factors) system.reset();
   }
-  Extended normA = 0;
-  Extended unit = 1;
-  {
-    RangeTeam team(TeamThreads(n));
-    if (system) CopyRows(augmented.Data(), columns, system.get(), columns, n, team);
-    unit = UnitOf(LargestEntry(augmented.Data(), n, columns, team));
-    normA = RowSumNorm(augmented.Data(), n, columns, unit, team);
-  }
+  DiagnosticsTeams teams(TeamThreads(n));
+  if (system) CopyRows(augmented.Data(), columns, system.get(), columns, n, teams.accuracy);
+  const Extended unit = UnitOf(LargestEntry(augmented.Data(), n, columns, teams.accuracy));
+  const Extended normA = RowSumNorm(augmented.Data(), n, columns, unit, teams.accuracy);
   PivotExchanges exchanges;
   SolveSystem(augmented, solution, n, m, progress, exchanges);
 
-  {
-    RangeTeam team(TeamThreads(n));
-    if (factors) CopyRows(augmented.Data(), columns, factors.get(), n, n, team);
-  }
+  if (factors) CopyRows(augmented.Data(), columns, factors.get(), n, n, teams.accuracy);
   const LuFactors lu = factors ? LuFactors(factors.get(), n, n, exchanges)
                                : LuFactors(augmented.Data(), columns, n, exchanges);
   SolveDiagnostics diagnostics =
-      DiagnosticsOf(lu, system.get(), m, solution.Data(), normA, unit, TeamThreads(n));
+      DiagnosticsOf(lu, system.get(), m, solution.Data(), normA, unit, teams);
   n_ = n;
   m_ = m;
   system_ = std::move(system);
