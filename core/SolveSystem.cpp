@@ -10,6 +10,7 @@
 #include "core/ChunkQueues.h"
 #include "core/Fault.h"
 #include "core/Progress.h"
+#include "core/RangeTeam.h"
 #include "core/RoundPool.h"
 #include "core/WorkerThreads.h"
 
@@ -219,21 +220,6 @@ RowRange PartOfRows(RowRange rows, std::int32_t part, std::int32_t parts, std::i
 // n = 70 0.76 ms on threads against 0.83 ms on one).
 constexpr std::int64_t kSmallestParallelOrder = 64;
 
-// A round of E block elements on p threads takes about E / (p r) + p c: each
-// thread adds a fixed cost c (its wake-up, its share of the barrier, the
-// pivot row moved to its cache) to the update rate r. The best p is then
-// sqrt(E / (r c)), and this is r c in elements, measured on 15 cores from
-// n = 100 to 2000. A round with p < 2 runs on the calling thread alone.
-constexpr std::int64_t kElementsPerThreadCost = 500;
-
-// Threads for a round whose block has `elements` elements, of at most
-// `threads`.
-std::int32_t ThreadsForRound(std::int64_t elements, std::int32_t threads) {
-  const auto best =
-      static_cast<std::int64_t>(std::sqrt(static_cast<double>(elements) / kElementsPerThreadCost));
-  return static_cast<std::int32_t>(std::clamp<std::int64_t>(best, 1, threads));
-}
-
 // Chunks of rows per thread and round (see ChunkQueues). With other programs
 // running on the machine, 4 chunks took about a quarter less time than one
 // share per thread (1.15 s against 1.54 s at n = 2000 on 15 threads); 8 and
@@ -316,7 +302,8 @@ class Elimination {
   // Threads of round k, where the block is rows k .. n - 1 and columns
   // k .. n + m - 1.
   std::int32_t ThreadsOfRound(std::int64_t k) const {
-    return ThreadsForRound((a_.Order() - k) * (a_.Columns() - k), pool_.Threads());
+    return ThreadsPaying(static_cast<double>((a_.Order() - k) * (a_.Columns() - k)),
+                         pool_.Threads());
   }
 
   // Runs work(chunk) for every chunk of round k and returns the chunk count,
@@ -357,7 +344,7 @@ class Elimination {
 // round can use, one below the parallel order.
 std::int32_t ThreadsForSolve(std::int64_t n, std::int64_t m) {
   if (n < kSmallestParallelOrder) return 1;
-  return ThreadsForRound(n * (n + m), WorkerThreads());
+  return ThreadsPaying(static_cast<double>(n * (n + m)), WorkerThreads());
 }
 
 // The solution in the exchanged column order: y(i, j) at i * m + j.
