@@ -4,15 +4,10 @@
 #include <cmath>
 #include <vector>
 
+#include "core/LargestMagnitude.h"
 #include "core/WideResidual.h"
 
 namespace {
-
-Extended LargestMagnitude(const Extended* v, std::int64_t n) {
-  Extended largest = 0;
-  for (std::int64_t i = 0; i < n; ++i) largest = std::fmax(largest, std::fabs(v[i]));
-  return largest;
-}
 
 // One column of the refinement: where it stands and how it ended.
 struct ColumnRefinement {
@@ -33,9 +28,7 @@ void TakeCorrection(ColumnRefinement& column, Extended* d, axtype& work, std::in
   }
   for (std::int64_t i = 0; i < n; ++i) work[i * m + j] += d[i];
   column.lastCorrection = size;
-  Extended largest = 0;
-  for (std::int64_t i = 0; i < n; ++i) largest = std::fmax(largest, std::fabs(work[i * m + j]));
-  if (size <= kUnitRoundoff * largest)
+  if (size <= kUnitRoundoff * LargestMagnitude(work.Data() + j, n, m))
     column.end = RefinementEnd::kConverged;
   else if (column.steps == kMostRefinementSteps)
     column.end = RefinementEnd::kLimit;

@@ -6,6 +6,7 @@
 #include <limits>
 #include <system_error>
 
+#include "core/LargestMagnitude.h"
 #include "core/NormEstimate.h"
 #include "core/UnitInverse.h"
 #include "core/WideResidual.h"
@@ -17,13 +18,6 @@ constexpr std::int32_t kMostDigits = 19;
 
 // The residual's own rounding to Extended, relative to it (2^-64, doubled).
 constexpr Extended kResidualRounding = 0x1p-63L;
-
-// max |v(i * stride)| for i = 0 .. count - 1.
-Extended LargestMagnitude(const Extended* v, std::int64_t count, std::int64_t stride) {
-  Extended largest = 0;
-  for (std::int64_t i = 0; i < count; ++i) largest = std::fmax(largest, std::fabs(v[i * stride]));
-  return largest;
-}
 
 // || |B^-1| w ||inf for w >= 0: the 1-norm of diag(w) B^-T.
 Extended WeightedInverseNorm(const UnitInverse& inverse, std::int32_t n,
@@ -55,7 +49,7 @@ Extended ErrorNormBound(const UnitInverse& inverse, std::int32_t n, const Extend
   }
   std::vector<Extended> correction(residual, residual + n);
   inverse.Solve(correction.data());
-  return std::fmax(WeightedInverseNorm(inverse, n, w), LargestMagnitude(correction.data(), n, 1));
+  return std::fmax(WeightedInverseNorm(inverse, n, w), LargestMagnitude(correction.data(), n));
 }
 
 // What rounding the entries of one row of [A | B] / unit below the range
@@ -145,7 +139,7 @@ std::vector<ColumnAccuracy> AccuracyOf(const LuFactors& factors, const Extended*
     const Extended denominator = normA * normX + normB;
     ColumnAccuracy& column = accuracy[j];
     column.backwardError =
-        denominator > 0 ? LargestMagnitude(residual, n, 1) / denominator : Extended{0};
+        denominator > 0 ? LargestMagnitude(residual, n) / denominator : Extended{0};
     if (singular) {
       MarkUnbounded(column);
       continue;

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <new>
 
+#include "core/LargestMagnitude.h"
 #include "core/MachineMemory.h"
 #include "core/RangeTeam.h"
 #include "core/SolveSystem.h"
@@ -53,11 +54,8 @@ Extended LargestOverRows(const Extended* rows, std::int64_t n, std::int64_t stri
 
 // max |a(i, j)| for A the first n columns of n rows `stride` apart.
 Extended LargestEntry(const Extended* rows, std::int64_t n, std::int64_t stride, RangeTeam& team) {
-  return LargestOverRows(rows, n, stride, team, [n](const Extended* row) {
-    Extended largest = 0;
-    for (std::int64_t j = 0; j < n; ++j) largest = std::fmax(largest, std::fabs(row[j]));
-    return largest;
-  });
+  return LargestOverRows(rows, n, stride, team,
+                         [n](const Extended* row) { return LargestMagnitude(row, n); });
 }
 
 // ||A / unit||inf, unit a power of two.
