@@ -108,7 +108,7 @@ GridView::GridView(GridModel* model, CommandRunner run, QWidget* parent)
     AddMenuAction(QStringLiteral("Очистить"), QKeySequence(Qt::Key_Delete),
                   &GridView::EmptySelectedCells);
   }
-  AddMenuSeparator();
+  addAction(NewSeparator());
   AddMenuAction(QStringLiteral("Выделить всё"), QKeySequence::SelectAll, &GridView::selectAll);
 }
 
@@ -123,17 +123,14 @@ void GridView::FitHeaders() {
   if (width != columns.defaultSectionSize()) columns.setDefaultSectionSize(width);
 }
 
-void GridView::AddMenuSeparator() {
+QAction* GridView::NewSeparator() {
   auto* separator = new QAction(this);
   separator->setSeparator(true);
-  addAction(separator);
+  return separator;
 }
 
 void GridView::AddUndoActions(QAction* undo, QAction* redo) {
-  QAction* first = actions().value(0);
-  auto* separator = new QAction(this);
-  separator->setSeparator(true);
-  insertActions(first, {undo, redo, separator});
+  insertActions(actions().value(0), {undo, redo, NewSeparator()});
 }
 
 void GridView::keyPressEvent(QKeyEvent* event) {
@@ -191,12 +188,15 @@ QItemSelection GridView::SelectedCells() const {
   return cells;
 }
 
-bool GridView::MoveDown(int rows) {
-  const QModelIndex current = currentIndex();
-  const QModelIndex next = current.siblingAtRow(current.row() + rows);
+bool GridView::MoveTo(const QModelIndex& next) {
   if (!next.isValid()) return false;
   setCurrentIndex(next);
   return true;
+}
+
+void GridView::MoveDown(int rows) {
+  const QModelIndex current = currentIndex();
+  MoveTo(current.siblingAtRow(current.row() + rows));
 }
 
 bool GridView::MoveAlongRows(bool forward) {
@@ -211,10 +211,7 @@ bool GridView::MoveAlongRows(bool forward) {
     column = model_->columnCount() - 1;
     --row;
   }
-  const QModelIndex next = model_->index(row, column);
-  if (!next.isValid()) return false;
-  setCurrentIndex(next);
-  return true;
+  return MoveTo(model_->index(row, column));
 }
 
 void GridView::CopySelection() const {

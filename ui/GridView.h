@@ -54,11 +54,13 @@ class GridView : public QTableView {
  private:
   template <typename Slot>
   void AddMenuAction(const QString& text, const QKeySequence& keys, Slot slot);
-  void AddMenuSeparator();
+  QAction* NewSeparator();
   // The selection with the current cell.
   QItemSelection SelectedCells() const;
-  // Moves the current cell `rows` down; false where there is no such row.
-  bool MoveDown(int rows);
+  // Makes `next` the current cell; false where there is no such cell.
+  bool MoveTo(const QModelIndex& next);
+  // Moves the current cell `rows` down, where there is such a row.
+  void MoveDown(int rows);
   // Moves the current cell one right, or left, along the rows; false at the
   // last, or first, cell.
   bool MoveAlongRows(bool forward);
