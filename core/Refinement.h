@@ -25,7 +25,7 @@ inline constexpr std::int32_t kMostRefinementSteps = 20;
 
 // Iterative refinement of `solution` (n x m, row after row) of the system
 // [A | B] kept at `system` (n rows of n + m) with its factors: each step
-// forms r = B - A X with the sums in __float128 (WideResidual), solves
+// forms r = B - A X with compensated sums (WideResidual), solves
 // A d = r with the factors in Extended and adds d to X. Each column stops on
 // its own: converged when ||d||inf <= u ||x||inf (u = 2^-64, the unit
 // roundoff of Extended; that correction is still added), stalled when

@@ -35,8 +35,8 @@ class CompensatedSum {
  public:
   explicit CompensatedSum(Extended start) : sum_(start) {}
 
-  // Adds -a * x, x given by its halves.
-  void SubtractProduct(Extended a, Extended x, const Halves& xHalves) {
+  // Adds -a * x, x given by its halves, and returns -a * x rounded.
+  Extended SubtractProduct(Extended a, Extended x, const Halves& xHalves) {
     // Dekker: a x = p + e exactly.
     const Extended p = -a * x;
     const Halves aHalves = Split(-a);
@@ -49,6 +49,7 @@ class CompensatedSum {
     const Extended q = (sum_ - (t - z)) + (p - z);
     sum_ = t;
     correction_ += q + e;
+    return p;
   }
 
   Extended Value() const { return sum_ + correction_; }
@@ -84,8 +85,7 @@ WideResidual WideResidualOf(const Extended* system, std::int32_t n, std::int32_t
         Extended scale = std::fabs(row[n + j] * by);
         for (std::int64_t k = 0; k < n; ++k) {
           const Extended a = row[k] * by;
-          sum.SubtractProduct(a, xj[k], hj[k]);
-          scale += std::fabs(a * xj[k]);
+          scale += std::fabs(sum.SubtractProduct(a, xj[k], hj[k]));
         }
         result.residual[j * n + i] = sum.Value();
         result.scale[j * n + i] = scale;
