@@ -81,14 +81,12 @@ std::string PowerOfTenText(Extended value, std::string_view separator) {
   const std::string_view exponentText = form.substr(form.find('e') + 1);
   std::from_chars(exponentText.data() + (exponentText[0] == '+' ? 1 : 0),
                   exponentText.data() + exponentText.size(), exponent);
-  std::string text = value < 0 ? "-" : "";
-  if (exponent >= 0 && exponent < 3) {
-    // 1.2e+01 as "12", 1.2e+02 as "120", 1.2e+00 as "1,2".
-    const std::string significant{form[0], form[2]};
-    if (exponent == 0) return text + form[0] + std::string(separator) + form[2];
-    return text + significant + (exponent == 2 ? "0" : "");
-  }
-  return text + form[0] + std::string(separator) + form[2] + "·10" + Superscript(exponent);
+  const std::string sign = value < 0 ? "-" : "";
+  const std::string withSeparator = form[0] + std::string(separator) + form[2];
+  // 1.2e+00 as "1,2", 1.2e+01 as "12", 1.2e+02 as "120".
+  if (exponent == 0) return sign + withSeparator;
+  if (exponent == 1 || exponent == 2) return sign + form[0] + form[2] + (exponent == 2 ? "0" : "");
+  return sign + withSeparator + "·10" + Superscript(exponent);
 }
 
 ResultsStatus StatusOf(const ProblemState& problem, std::string_view separator) {
