@@ -60,11 +60,15 @@ void GridModel::ShowColumnCount(int columns) {
 }
 
 void GridModel::AllCellsChanged() {
+  DataCellsChanged();
+  if (shownColumns_ > 0) emit headerDataChanged(Qt::Horizontal, 0, shownColumns_ - 1);
+  if (shownRows_ > 0) emit headerDataChanged(Qt::Vertical, 0, shownRows_ - 1);
+}
+
+void GridModel::DataCellsChanged() {
   if (shownRows_ > 0 && shownColumns_ > 0) {
     emit dataChanged(index(0, 0), index(shownRows_ - 1, shownColumns_ - 1));
   }
-  if (shownColumns_ > 0) emit headerDataChanged(Qt::Horizontal, 0, shownColumns_ - 1);
-  if (shownRows_ > 0) emit headerDataChanged(Qt::Vertical, 0, shownRows_ - 1);
 }
 
 std::vector<CellArea> GridModel::SelectedAreas(const QItemSelection& selection) {

@@ -51,6 +51,9 @@ class GridModel : public QAbstractTableModel {
 
   // Tells the views that every cell may have changed.
   void AllCellsChanged();
+  // The same for the data cells alone: an edit never touches a header, and
+  // a header change makes the views measure their labels again.
+  void DataCellsChanged();
 
   // The selected areas of data cells, in the grid's columns and rows.
   static std::vector<CellArea> SelectedAreas(const QItemSelection& selection);

@@ -37,7 +37,7 @@ bool TextGridModel::Change(const std::function<std::optional<CellChanges>()>& ch
     refused = !made;
     if (made) ChangeCells(grid_, *made);
   });
-  AllCellsChanged();
+  DataCellsChanged();
   return !refused;
 }
 
