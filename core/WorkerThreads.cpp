@@ -3,7 +3,8 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdlib>
-#include <thread>
+
+#include "core/UsableCpus.h"
 
 namespace {
 
@@ -20,7 +21,7 @@ std::int32_t ThreadsOfTheEnvironment() {
       return static_cast<std::int32_t>(std::min(threads, kMostThreads));
     }
   }
-  return static_cast<std::int32_t>(std::max(std::thread::hardware_concurrency(), 1U));
+  return UsableCpus();
 }
 
 }  // namespace

@@ -8,7 +8,7 @@
 
 // The count set for this process by ScopedWorkerThreads when one is set,
 // else SLAU_THREADS when it is an integer >= 1 (at most 1024), else the
-// hardware's thread count.
+// CPUs this process may run on (UsableCpus).
 std::int32_t WorkerThreads();
 
 // Sets the count for this process while it lives, and then gives back the
