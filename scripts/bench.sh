@@ -10,11 +10,12 @@
 # SLAU_BUILD_DIR names another build folder than build/.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source scripts/jobs.sh
 build_dir=${SLAU_BUILD_DIR:-build}
 
 bash scripts/install-deps.sh
 cmake -S . -B "$build_dir" -DCMAKE_BUILD_TYPE=Release -DSLAU_BUILD_BENCH=ON
-cmake --build "$build_dir" -j "$(nproc)" --target slau-bench slau-solve slau-make-system
+cmake --build "$build_dir" -j "$SLAU_JOBS" --target slau-bench slau-solve slau-make-system
 
 "$build_dir/bench/slau-bench" "$@"
 

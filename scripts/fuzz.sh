@@ -6,6 +6,7 @@
 # its input is left in build-fuzz/findings. Prints executions and coverage.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source scripts/jobs.sh
 seconds="${1:-30}"
 # Two threads each at most: the harnesses run side by side with other work.
 export SLAU_THREADS="${SLAU_THREADS:-2}"
@@ -13,7 +14,7 @@ export SLAU_THREADS="${SLAU_THREADS:-2}"
 bash scripts/install-deps.sh
 cmake -S . -B build-fuzz -DSLAU_FUZZ=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_CXX_COMPILER=clang++-14 -DSLAU_WERROR="${SLAU_WERROR:-OFF}" >/dev/null
-cmake --build build-fuzz -j "$(nproc)"
+cmake --build build-fuzz -j "$SLAU_JOBS"
 
 harnesses=(number_text_fuzz data_file_fuzz slau_solve_fuzz)
 mkdir -p build-fuzz/findings

@@ -8,6 +8,7 @@
 # SLAU_BUILD_DIR names another build folder than build/.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source scripts/jobs.sh
 build_dir=${SLAU_BUILD_DIR:-build}
 app_id=org.slau.slau
 
@@ -18,7 +19,7 @@ fail() {
 
 bash scripts/install-deps.sh --packaging
 cmake -S . -B "$build_dir" -DCMAKE_BUILD_TYPE=Release -DSLAU_WERROR="${SLAU_WERROR:-OFF}"
-cmake --build "$build_dir" -j "$(nproc)" --target slau slau-solve slau-compressed-docs
+cmake --build "$build_dir" -j "$SLAU_JOBS" --target slau slau-solve slau-compressed-docs
 version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build_dir/CMakeCache.txt")
 # A new version in project() needs its entry in the package's change log.
 head -n 1 dist/debian/changelog | grep -q "^slau ($version) " ||

@@ -8,6 +8,7 @@
 # SLAU_PACKAGE_BUILD_DIR names another build folder than build-package/.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source scripts/jobs.sh
 build_dir=${SLAU_PACKAGE_BUILD_DIR:-build-package}
 
 bash scripts/install-deps.sh --packaging
@@ -21,5 +22,5 @@ LDFLAGS=$(dpkg-buildflags --get LDFLAGS)
 export CXXFLAGS LDFLAGS
 cmake -S . -B "$build_dir" -DCMAKE_BUILD_TYPE=Release \
   -DSLAU_BUILD_TESTS=OFF -DSLAU_BUILD_BENCH=OFF -DSLAU_WERROR="${SLAU_WERROR:-OFF}"
-cmake --build "$build_dir" -j "$(nproc)"
+cmake --build "$build_dir" -j "$SLAU_JOBS"
 (cd "$build_dir" && cpack -G DEB)

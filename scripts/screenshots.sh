@@ -12,6 +12,7 @@
 # SLAU_BUILD_DIR names another build folder than build/.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source scripts/jobs.sh
 build_dir=${SLAU_BUILD_DIR:-build}
 
 folder=docs
@@ -23,7 +24,7 @@ fi
 
 bash scripts/install-deps.sh
 cmake -S . -B "$build_dir" -DCMAKE_BUILD_TYPE=Release
-cmake --build "$build_dir" -j "$(nproc)" --target slau-screenshots
+cmake --build "$build_dir" -j "$SLAU_JOBS" --target slau-screenshots
 mkdir -p "$folder"
 # 96 dpi, the resolution the forms were laid out at.
 xvfb-run --auto-servernum --server-args="-screen 0 1280x800x24 -dpi 96" \

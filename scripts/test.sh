@@ -3,6 +3,7 @@
 # uses AddressSanitizer and UBSan, in a build folder of its own.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source scripts/jobs.sh
 
 build_dir=build
 options=(-DCMAKE_BUILD_TYPE=Release)
@@ -15,5 +16,5 @@ bash scripts/install-deps.sh
 # CI sets SLAU_WERROR=ON; a newcomer's build does not fail on new warnings.
 options+=(-DSLAU_WERROR="${SLAU_WERROR:-OFF}")
 cmake -S . -B "$build_dir" "${options[@]}"
-cmake --build "$build_dir" -j "$(nproc)"
-ctest --test-dir "$build_dir" --output-on-failure -j "$(nproc)"
+cmake --build "$build_dir" -j "$SLAU_JOBS"
+ctest --test-dir "$build_dir" --output-on-failure -j "$SLAU_JOBS"
