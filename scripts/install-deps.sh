@@ -13,6 +13,7 @@ packages=(
   xvfb xauth imagemagick
   time clang-format
   clang-14 libclang-rt-14-dev
+  locales
 )
 if [ "${1:-}" = "--packaging" ]; then
   packages+=(dpkg-dev file lintian desktop-file-utils appstream librsvg2-bin man-db)
@@ -24,11 +25,20 @@ for package in "${packages[@]}"; do
     missing+=("$package")
   fi
 done
-[ ${#missing[@]} -eq 0 ] && exit 0
-
-echo "Installing: ${missing[*]}"
 sudo=()
 [ "$(id -u)" -eq 0 ] || sudo=(sudo)
-export DEBIAN_FRONTEND=noninteractive
-"${sudo[@]}" apt-get update -qq
-"${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+if [ ${#missing[@]} -gt 0 ]; then
+  echo "Installing: ${missing[*]}"
+  export DEBIAN_FRONTEND=noninteractive
+  "${sudo[@]}" apt-get update -qq
+  "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
+
+# The tests read numbers under a locale whose decimal separator is a comma,
+# as a Russian user's is.
+if ! locale -a | grep -qx 'ru_RU.utf8'; then
+  echo "Generating the locale ru_RU.UTF-8"
+  "${sudo[@]}" sed -i 's/^# *\(ru_RU.UTF-8 UTF-8\)/\1/' /etc/locale.gen
+  grep -qx 'ru_RU.UTF-8 UTF-8' /etc/locale.gen || echo 'ru_RU.UTF-8 UTF-8' | "${sudo[@]}" tee -a /etc/locale.gen > /dev/null
+  "${sudo[@]}" locale-gen > /dev/null
+fi
