@@ -583,6 +583,8 @@ ParsedReal ParseReal(std::string_view text) {
   return {scanned.parts.negative ? -magnitude : magnitude, 0};
 }
 
+bool IsRealText(std::string_view text) { return ScanReal(text).errorPosition == 0; }
+
 SignificantDigits SignificantDigitsOf(Extended value) {
   const Extended magnitude = std::fabs(value);
   if (magnitude == 0) return {};

@@ -42,6 +42,10 @@ ParsedInteger ParseInteger(std::string_view text);
 // a value too small gives a denormal or zero.
 ParsedReal ParseReal(std::string_view text);
 
+// Whether ParseReal takes the text as valid: its grammar alone, so a value
+// too large for Extended still counts, and nothing is raised.
+bool IsRealText(std::string_view text);
+
 // Both output forms write infinities and NaNs, which the faults keep out of
 // the matrices, as "INF", "-INF" and "NAN".
 

@@ -29,11 +29,19 @@ const ParseCase kParseCases[] = {
      "12,5\t-3\t\n,5\t1,5E-3\t7",
      {{"12.5", "-3", ""}, {".5", "1.5E-3", "7"}}},
     {"OneSpreadsheetColumnWithCommasBecomesPoints", "12,5\n3,25\n", {{"12.5"}, {"3.25"}}},
-    {"APointAnywhereKeepsEveryComma", "12,5\t1.5", {{"12,5", "1.5"}}},
-    {"AWordAnywhereKeepsEveryComma", "12,5\tx", {{"12,5", "x"}}},
+    {"EditorTextWithCommasBecomesPoints",
+     "91,207 -3,5\n  1,5E2   7",
+     {{"91.207", "-3.5"}, {"1.5E2", "7"}}},
+    {"CommasBecomePointsBesideExponentsAndWords",
+     "-73,127\t6.9487e+01\tx\t1,5",
+     {{"-73.127", "6.9487e+01", "x", "1.5"}}},
+    {"ACommaAfterLeadingBlanksBecomesAPoint", "  1,5\t2", {{"  1.5", "2"}}},
+    {"ALoneCommaReadsAsALonePoint", ",\t1", {{".", "1"}}},
     {"TwoCommasInACellAreNoNumber", "1,2,3\t4", {{"1,2,3", "4"}}},
-    {"EditorTextKeepsItsCommas", "12,5 3,5", {{"12,5", "3,5"}}},
+    {"ACommaBesideAPointIsNoNumber", "1,2.5\t1.5,", {{"1,2.5", "1.5,"}}},
     {"AnExponentWithoutDigitsIsNoNumber", "1,5E\t2", {{"1,5E", "2"}}},
+    {"ACommaInAWordStays", "a,b 1,5x", {{"a,b", "1,5x"}}},
+    {"AnExponentBeyondExtendedStillBecomesAPoint", "1,5E99999", {{"1.5E99999"}}},
     {"NumbersWithoutCommasStayAsTheyAre", "1\t2", {{"1", "2"}}},
     {"EmptyTextIsAnEmptyBlock", "", {}},
 };
@@ -54,7 +62,7 @@ TEST(CellBlockText, CopiedBlocksPasteBackToTheSameCells) {
       {{"2.00", "1.00", ""}, {"", "", "-3E5"}},
       {{"  1", "a b"}, {"", ""}},
       {{"1"}, {""}, {"x"}},
-      {{"1,5", "abc"}},
+      {{"1,5,0", "abc"}},
   };
   for (const CellBlock& block : blocks) {
     EXPECT_EQ(ParseCellBlock(CellBlockText(block)), block) << CellBlockText(block);
@@ -83,10 +91,16 @@ TEST(PastedCells, WriteFromTheGivenCellAndKeepTheSizes) {
 // read as the same text pasted into it would.
 TEST(WithDecimalPoint, ATypedCellKeepsWhatThePastedTextWouldGive) {
   for (const char* text :
-       {"1,5", ",5", "-1,5E3", "7", "1.5", "1,2,3", "1,5x", ",", "1,5E", "a,b"}) {
+       {"1,5", ",5", "-1,5E3", "7", "1.5", "1,2,3", "1,5x", ",", "1,5E", "a,b", "+,e1", "1,5e+"}) {
     EXPECT_EQ(WithDecimalPoint(text), ParseCellBlock(text).front().front()) << text;
   }
   EXPECT_EQ(WithDecimalPoint("-1,5E3"), "-1.5E3");
   EXPECT_EQ(WithDecimalPoint("1,2,3"), "1,2,3");
   EXPECT_EQ(WithDecimalPoint(""), "");
+  // ParseReal's grammar decides: blanks only before the number, every digit run may be empty.
+  EXPECT_EQ(WithDecimalPoint("  1,5"), "  1.5");
+  EXPECT_EQ(WithDecimalPoint("- 1,5"), "- 1,5");
+  EXPECT_EQ(WithDecimalPoint("1 ,5"), "1 ,5");
+  EXPECT_EQ(WithDecimalPoint("+,e1"), "+.e1");
+  EXPECT_EQ(WithDecimalPoint("1,5 "), "1,5 ");
 }

@@ -69,8 +69,15 @@ class GridKeysTest : public QObject {
     QTest::newRow("editor text split at spaces")
         << "1 2  3\n4 5 6" << 0 << 0
         << QList<QStringList>{{"1", "2", "3"}, {"4", "5", "6"}, {"", "", ""}};
-    QTest::newRow("spreadsheet block with a word keeps its commas")
-        << "12,5\tx" << 2 << 0 << QList<QStringList>{{"", "", ""}, {"", "", ""}, {"12,5", "x", ""}};
+    QTest::newRow("a word keeps its comma, a number beside it gets a point")
+        << "12,5\tx,y" << 2 << 0
+        << QList<QStringList>{{"", "", ""}, {"", "", ""}, {"12.5", "x,y", ""}};
+    QTest::newRow("text file with spaces and decimal commas")
+        << "91,207  -3,5\n1,5e2 7" << 0 << 1
+        << QList<QStringList>{{"", "91.207", "-3.5"}, {"", "1.5e2", "7"}, {"", "", ""}};
+    QTest::newRow("tab block mixing commas and exponents")
+        << "-73,127\t6.9487e+01\t1,2,3" << 0 << 0
+        << QList<QStringList>{{"-73.127", "6.9487e+01", "1,2,3"}, {"", "", ""}, {"", "", ""}};
   }
 
   void pastingPutsTheBlockAtTheCurrentCell() {

@@ -282,6 +282,8 @@ class MainWindowTest : public QObject {
     QTest::newRow("the trust line") << "сколько его знаков верны";
     QTest::newRow("refining") << "«Уточнить»";
     QTest::newRow("the cell a message names") << "ячейка выделяется";
+    QTest::newRow("the decimal comma of any cell")
+        << "не число, но становится числом, когда его единственная запятая заменена точкой";
   }
 
   void theHelpTellsWhatTheWindowDoes() {

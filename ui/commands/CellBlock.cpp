@@ -43,34 +43,16 @@ std::vector<std::string> SplitAtSpaces(std::string_view line) {
   return cells;
 }
 
-bool HasDecimalCommas(const CellBlock& block) {
-  bool anyComma = false;
-  for (const auto& row : block) {
-    for (const std::string& cell : row) {
-      if (cell.empty()) continue;
-      if (!IsCommaNumber(cell)) return false;
-      anyComma = anyComma || cell.find(',') != std::string::npos;
-    }
-  }
-  return anyComma;
-}
-
-void CommasToPoints(CellBlock& block) {
-  for (auto& row : block) {
-    for (std::string& cell : row) cell = WithDecimalPoint(std::move(cell));
-  }
-}
-
 }  // namespace
 
 CellBlock ParseCellBlock(std::string_view text) {
-  const bool fromSpreadsheet =
-      text.find('\t') != std::string_view::npos || text.find(' ') == std::string_view::npos;
+  const bool hasTab = text.find('\t') != std::string_view::npos;
   CellBlock block;
   for (std::string_view line : Lines(text)) {
-    block.push_back(fromSpreadsheet ? SplitAtTabs(line) : SplitAtSpaces(line));
+    std::vector<std::string>& row =
+        block.emplace_back(hasTab ? SplitAtTabs(line) : SplitAtSpaces(line));
+    for (std::string& cell : row) cell = WithDecimalPoint(std::move(cell));
   }
-  if (fromSpreadsheet && HasDecimalCommas(block)) CommasToPoints(block);
   return block;
 }
 

@@ -13,16 +13,12 @@ using CellBlock = std::vector<std::vector<std::string>>;
 
 // Splits clipboard text into rows (lines; a CR before the LF is dropped, and
 // a final line break ends the last row rather than starting an empty one) and
-// the rows into cells. A spreadsheet separates cells by tabs, and a single
-// column has no tab at all, so text with a tab or without any space is split
-// at every tab. Other text is taken as typed in an editor: its cells are the
-// runs of non-space characters. A line with no cell still gives one empty cell.
-//
-// A spreadsheet set to a Russian locale writes "12,5"; the grids read only
-// '.'. So when the block was split at tabs and every cell is empty or a plain
-// number with at most one decimal comma (IsCommaNumber), and some cell has a
-// comma, the commas become points. Anything else, a '.' anywhere or a cell that is not a
-// number, is pasted as it stands for the next conversion to report.
+// the rows into cells. A spreadsheet separates cells by tabs, so text with a
+// tab is split at every tab. Other text, a text editor's or a spreadsheet's
+// single column, is split at runs of spaces: its cells are the runs of
+// non-space characters. A line with no cell still gives one empty cell.
+// Each cell is then kept as a typed one is (WithDecimalPoint): "12,5" becomes
+// "12.5", whatever the other cells hold.
 CellBlock ParseCellBlock(std::string_view text);
 
 // The block as a spreadsheet takes it: cells between tabs, rows between line

@@ -1,16 +1,13 @@
 #pragma once
 
 #include <string>
-#include <string_view>
 
 // A spreadsheet or a keypad set to a Russian locale writes "12,5"; the grids
 // and the data file read only '.'.
 
-// An optional sign, digits with at most one ',' among or after them (at least
-// one digit in all), and an optional exponent: "12,5", "-3", ",5", "1,5E3".
-bool IsCommaNumber(std::string_view text);
-
-// A typed cell's text as the grid keeps it: a plain number with a decimal
-// comma gets a point, as pasted cells do; any other text stays as typed, for
-// the next conversion to report.
+// A typed or pasted cell's text as the grid keeps it: a text that is no
+// number but becomes one when its single comma is replaced by a point
+// ("12,5", " -1,5E3", ",5") is kept with the point; any other text stays as
+// it is, for the next conversion to report. "Number" is what ParseReal
+// reads, so a text kept with its point is one the conversion takes.
 std::string WithDecimalPoint(std::string text);

@@ -45,6 +45,7 @@ class ParseRealAccepts : public testing::TestWithParam<ValidReal> {};
 TEST_P(ParseRealAccepts, TheTextAndGivesItsCorrectlyRoundedValue) {
   const ParsedReal parsed = ParseReal(GetParam().text);
   EXPECT_EQ(parsed.errorPosition, 0u) << GetParam().text;
+  EXPECT_TRUE(IsRealText(GetParam().text)) << GetParam().text;
   EXPECT_TRUE(SameBits(parsed.value, GetParam().value))
       << GetParam().text << " gave " << static_cast<double>(parsed.value);
 }
@@ -99,6 +100,7 @@ class ParseRealRejects : public testing::TestWithParam<InvalidReal> {};
 
 TEST_P(ParseRealRejects, TheTextAtTheFirstCharacterThatDoesNotFit) {
   EXPECT_EQ(ParseReal(GetParam().text).errorPosition, GetParam().errorPosition) << GetParam().text;
+  EXPECT_FALSE(IsRealText(GetParam().text)) << GetParam().text;
 }
 
 const InvalidReal kInvalidReals[] = {
@@ -136,6 +138,8 @@ class ParseRealOverflow : public testing::TestWithParam<OverflowingReal> {};
 
 TEST_P(ParseRealOverflow, RaisesTheOverflowFault) {
   EXPECT_EQ(FaultRaisedBy([] { ParseReal(GetParam().text); }), FaultText::kOverflow);
+  // The grammar alone takes it, without the value.
+  EXPECT_TRUE(IsRealText(GetParam().text));
 }
 
 const OverflowingReal kOverflowingReals[] = {
