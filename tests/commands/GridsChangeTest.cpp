@@ -119,6 +119,23 @@ TEST_F(MainWindowTest, AFailedReadLeavesNothingToUndoAndTheGridsStopRecording) {
   EXPECT_TRUE(change.Empty());
 }
 
+TEST_F(MainWindowTest, RedoOfACommandThatRaisedAfterSettingTheSizesKeepsThoseSizes) {
+  GridsChange change(kNoLimit);
+  EXPECT_THROW(change.Record(window,
+                             [&] {
+                               window.Edit1.SetText("2");
+                               ChangeCells(window.StringGrid1, {{1, 1, "5"}});
+                               RaiseFault("Floating point overflow");
+                             }),
+               Fault);
+  change.Undo(window);
+  EXPECT_EQ(window.Edit1.Text(), "3");
+  change.Redo(window);
+  EXPECT_EQ(window.Edit1.Text(), "2");
+  EXPECT_EQ(window.Edit2.Text(), "1");
+  EXPECT_EQ(window.StringGrid1.Cell(1, 1), "5");
+}
+
 TEST_F(MainWindowTest, AFillLargerThanTheLimitCannotBeUndone) {
   window.Edit1.SetText("50");
   GridsChange change(1000);

@@ -35,7 +35,14 @@ GridsChange::GridsChange(std::size_t mostBytes)
 void GridsChange::Record(MainWindowState& window, const std::function<void()>& command) {
   sizesBefore_ = SizesOf(window);
   const Recording recording(window, coefficients_, rightSides_);
-  command();
+  try {
+    command();
+  } catch (...) {
+    // What the command changed until it raised stays noted, so its redo
+    // must give back the sizes it had set by then.
+    sizesAfter_ = SizesOf(window);
+    throw;
+  }
   sizesAfter_ = SizesOf(window);
 }
 
