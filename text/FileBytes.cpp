@@ -15,6 +15,7 @@
 
 #include "core/Fault.h"
 #include "core/MachineMemory.h"
+#include "text/EchoedText.h"
 
 namespace {
 
@@ -97,7 +98,7 @@ bool ReadStream(int fd, std::string& bytes, Progress& progress) {
 }  // namespace
 
 void RaiseFileFault(const char* what, const std::string& path, int errorNumber) {
-  throw Fault(std::string("Cannot ") + what + " file \"" + FullPath(path) + "\". " +
+  throw Fault(std::string("Cannot ") + what + " file \"" + EscapedText(FullPath(path)) + "\". " +
               std::strerror(errorNumber));
 }
 

@@ -18,7 +18,8 @@
 std::string ReadFileBytes(const std::string& path, Progress& progress = NoProgress());
 
 // Raises the Fault of a file operation on `path` that failed with
-// `errorNumber`; `what` is "open" or "create".
+// `errorNumber`; `what` is "open" or "create". The full path in it is
+// escaped as EscapedText (EchoedText.h) escapes it.
 [[noreturn]] void RaiseFileFault(const char* what, const std::string& path, int errorNumber);
 
 // Closes a file descriptor on every way out unless closed before.

@@ -284,6 +284,15 @@ TEST_F(SlauSolveTest, FileThatCannotBeOpenedIsAFaultNamingItsPath) {
   EXPECT_EQ(outcome.out, "");
 }
 
+TEST_F(SlauSolveTest, APathInAFaultReachesStandardErrorWithItsControlsEscaped) {
+  const Outcome outcome = Run({PathOf("\x1b]0;owned\x07\u2067.txt")});
+  EXPECT_EQ(outcome.status, 2);
+  EXPECT_TRUE(outcome.err.starts_with("Cannot open file \"" +
+                                      PathOf("\\x1B]0;owned\\x07\\u2067.txt") +
+                                      "\". No such file or directory.\n"))
+      << outcome.err;
+}
+
 TEST_F(SlauSolveTest, WrongUsageShowsTheUsageLine) {
   const std::string file = File("a.txt", kAutofilled);
   const std::vector<std::vector<std::string>> wrong = {

@@ -108,6 +108,24 @@ TEST_F(FileBytes, AnEndlessSourceEndsWithOutOfMemoryNamingTheMemoryItsBufferNeed
   EXPECT_TRUE(fault.Raised());
 }
 
+// Before, a name from a file dialog or a command line went into the message
+// as it was, so a terminal ran its escapes and a bidirectional override
+// turned the rest of the message round.
+TEST_F(FileBytes, AFaultShowsThePathWithItsControlsAndBadBytesEscaped) {
+  const fs::path path = folder_ /
+                        "a\x1b[2J\xC2\x9B\x9B"
+                        "b\u202Etxt.\xFF"
+                        "exe";
+  try {
+    ReadFileBytes(path.string());
+    FAIL() << "nothing raised";
+  } catch (const Fault& fault) {
+    EXPECT_EQ(std::string(fault.what()), "Cannot open file \"" + folder_.string() +
+                                             "/a\\x1B[2J\\u009B\\x9Bb\\u202Etxt.\\xFFexe\". " +
+                                             "No such file or directory");
+  }
+}
+
 TEST_F(FileBytes, ACharacterDeviceIsReadToItsEnd) { EXPECT_EQ(ReadFileBytes("/dev/null"), ""); }
 
 }  // namespace
