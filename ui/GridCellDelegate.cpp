@@ -1,13 +1,16 @@
 #include "ui/GridCellDelegate.h"
 
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPainter>
 
 namespace {
 
-const QColor kCurrentCellFrame(0x00, 0x00, 0x00);
+// The current cell of a grid without the keyboard: it still shows where
+// typing would go, but no longer looks like the one that takes it.
+const QColor kUnfocusedFrame(0x80, 0x80, 0x80);
 
 bool HasCtrlOrAlt(const QKeyEvent& key) {
   return (key.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) != 0;
@@ -42,10 +45,18 @@ void GridCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opti
   QStyledItemDelegate::paint(painter, unselected, index);
   const QRect cell = option.rect;
   const int w = frameWidth_;
-  painter->fillRect(QRect(cell.left(), cell.top(), cell.width(), w), kCurrentCellFrame);
-  painter->fillRect(QRect(cell.left(), cell.bottom() - w + 1, cell.width(), w), kCurrentCellFrame);
-  painter->fillRect(QRect(cell.left(), cell.top(), w, cell.height()), kCurrentCellFrame);
-  painter->fillRect(QRect(cell.right() - w + 1, cell.top(), w, cell.height()), kCurrentCellFrame);
+  const QColor frame = FrameColour();
+  painter->fillRect(QRect(cell.left(), cell.top(), cell.width(), w), frame);
+  painter->fillRect(QRect(cell.left(), cell.bottom() - w + 1, cell.width(), w), frame);
+  painter->fillRect(QRect(cell.left(), cell.top(), w, cell.height()), frame);
+  painter->fillRect(QRect(cell.right() - w + 1, cell.top(), w, cell.height()), frame);
+}
+
+QColor GridCellDelegate::FrameColour() const {
+  const QWidget* focus = QApplication::focusWidget();
+  const bool hasKeyboard = focus && (focus == &view_ || view_.isAncestorOf(focus));
+  return hasKeyboard ? view_.palette().color(QPalette::Active, QPalette::Highlight)
+                     : kUnfocusedFrame;
 }
 
 bool GridCellDelegate::MovesOn(const QKeyEvent& key) const {

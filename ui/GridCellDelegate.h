@@ -10,9 +10,11 @@ class QLineEdit;
 
 // Draws and edits the cells of a grid as a spreadsheet does.
 //
-// The current cell has a solid frame in a colour that stands out from the
-// aqua cells and the selection's highlight, and inside a selected block it
-// is drawn unselected, so that it shows where typing goes.
+// The current cell has a solid frame, and inside a selected block it is
+// drawn unselected, so that it shows where typing goes. The frame is in the
+// palette's highlight colour while the grid (or its cell's editor) has the
+// keyboard and grey otherwise, so that of two grids one sees which takes a
+// key.
 //
 // An edit is an entry, started by typing on the cell, or an edit in place,
 // started by F2 or a double click. The keys that move between cells end
@@ -46,6 +48,7 @@ class GridCellDelegate : public QStyledItemDelegate {
 
  private:
   bool MovesOn(const QKeyEvent& key) const;
+  QColor FrameColour() const;
 
   QAbstractItemView& view_;
   int frameWidth_;

@@ -190,23 +190,24 @@ class GridEditingTest : public QObject {
     QCOMPARE(grid.columnWidth(2), designWidth);
   }
 
-  // The frame is black on the aqua cell, also inside a highlighted block.
+  // The frame is whole round the aqua cell, also inside a highlighted block.
   void theCurrentCellHasASolidFrameAndShowsUnselected() {
     MainWindow window;
     window.driver.Show();
     QTableView& grid = window.driver.Grid("StringGrid1");
+    grid.setFocus();
     grid.selectAll();
     grid.selectionModel()->setCurrentIndex(grid.model()->index(1, 1),
                                            QItemSelectionModel::NoUpdate);
     const QImage image = grid.viewport()->grab().toImage();
     const QRect current = grid.visualRect(grid.currentIndex());
     const QRect other = grid.visualRect(grid.model()->index(0, 0));
-    const QColor black(Qt::black);
+    const QColor frame = grid.palette().color(QPalette::Active, QPalette::Highlight);
     for (const QPoint edge : {QPoint(current.left(), current.center().y()),
                               QPoint(current.right(), current.center().y()),
                               QPoint(current.center().x(), current.top()),
                               QPoint(current.center().x(), current.bottom())}) {
-      QCOMPARE(image.pixelColor(edge), black);
+      QCOMPARE(image.pixelColor(edge), frame);
     }
     QCOMPARE(image.pixelColor(current.center()).name(), QString("#00ffff"));
     QCOMPARE(image.pixelColor(other.topLeft() + QPoint(3, 3)),

@@ -40,6 +40,12 @@ bool DragIsAccepted(QWidget& window, QMimeData& mime) {
   return enter.isAccepted();
 }
 
+// The colour of the current cell's frame as the grid paints it now.
+QColor CurrentCellFrame(QTableView& grid) {
+  const QRect cell = grid.visualRect(grid.currentIndex());
+  return grid.viewport()->grab().toImage().pixelColor(cell.left(), cell.center().y());
+}
+
 }  // namespace
 
 class MainWindowTest : public QObject {
@@ -258,6 +264,29 @@ class MainWindowTest : public QObject {
       QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
       QCOMPARE(QApplication::focusWidget()->objectName(), order[i]);
     }
+  }
+
+  // The two grids once looked the same wherever the keyboard was.
+  void onlyTheGridWithTheKeyboardFramesItsCurrentCellInTheHighlightColour() {
+    MainWindow window;
+    window.driver.Show();
+    QTableView& grid1 = window.driver.Grid("StringGrid1");
+    QTableView& grid2 = window.driver.Grid("StringGrid2");
+    const QColor highlight = grid1.palette().color(QPalette::Active, QPalette::Highlight);
+    const QColor grey(0x80, 0x80, 0x80);
+    grid1.setFocus();
+    grid1.setCurrentIndex(grid1.model()->index(1, 1));
+    grid2.setCurrentIndex(grid2.model()->index(0, 0));
+    QCOMPARE(CurrentCellFrame(grid1), highlight);
+    QCOMPARE(CurrentCellFrame(grid2), grey);
+
+    window.driver.PressKeys("Tab");
+    QCOMPARE(QApplication::focusWidget(), &grid2);
+    QCOMPARE(CurrentCellFrame(grid1), grey);
+    QCOMPARE(CurrentCellFrame(grid2), highlight);
+
+    window.driver.PressKeys("Tab");  // on to «Выход»
+    QCOMPARE(CurrentCellFrame(grid2), grey);
   }
 
   void f1OpensAHelpThatNamesEveryCommand() {
