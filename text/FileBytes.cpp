@@ -95,6 +95,26 @@ bool ReadStream(int fd, std::string& bytes, Progress& progress) {
   return true;
 }
 
+// Reads the open `fd` from where it stands: a regular file from its offset
+// up to its size now, anything else to its end. Faults name `path`.
+std::string ReadOpenFile(int fd, const std::string& path, Progress& progress) {
+  struct stat status {};
+  if (::fstat(fd, &status) != 0) RaiseFileFault("open", path, errno);
+  if (S_ISDIR(status.st_mode)) RaiseFileFault("open", path, EISDIR);
+  std::string bytes;
+  bool read = false;
+  if (S_ISREG(status.st_mode)) {
+    const off_t offset = ::lseek(fd, 0, SEEK_CUR);
+    if (offset < 0) RaiseFileFault("open", path, errno);
+    const off_t left = std::max<off_t>(status.st_size - offset, 0);
+    read = ReadRegularFile(fd, static_cast<std::size_t>(left), bytes, progress);
+  } else {
+    read = ReadStream(fd, bytes, progress);
+  }
+  if (!read) RaiseFileFault("open", path, errno);
+  return bytes;
+}
+
 }  // namespace
 
 void RaiseFileFault(const char* what, const std::string& path, int errorNumber) {
@@ -112,19 +132,11 @@ bool FileDescriptor::Close() {
 }
 
 std::string ReadFileBytes(const std::string& path, Progress& progress) {
+  if (path == kStandardInputPath) return ReadOpenFile(STDIN_FILENO, path, progress);
   // Without O_NONBLOCK, opening a FIFO would wait for a writer for ever.
   FileDescriptor file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
   if (file.Get() < 0) RaiseFileFault("open", path, errno);
-  struct stat status {};
-  if (::fstat(file.Get(), &status) != 0) RaiseFileFault("open", path, errno);
-  if (S_ISDIR(status.st_mode)) RaiseFileFault("open", path, EISDIR);
-
-  std::string bytes;
-  const bool read =
-      S_ISREG(status.st_mode)
-          ? ReadRegularFile(file.Get(), static_cast<std::size_t>(status.st_size), bytes, progress)
-          : ReadStream(file.Get(), bytes, progress);
-  if (!read) RaiseFileFault("open", path, errno);
+  std::string bytes = ReadOpenFile(file.Get(), path, progress);
   file.Close();
   return bytes;
 }

@@ -2,6 +2,8 @@
 
 #include <string_view>
 
+#include "text/FileBytes.h"
+
 std::optional<BatchOptions> ParseBatchOptions(std::span<const char* const> arguments) {
   BatchOptions options;
   bool haveFile = false;
@@ -9,9 +11,8 @@ std::optional<BatchOptions> ParseBatchOptions(std::span<const char* const> argum
     const std::string_view argument = arguments[i];
     if (!argument.starts_with("--")) {
       if (haveFile) return std::nullopt;
-      // "-" is the standard input, read as any other source that is no
-      // regular file.
-      options.file = argument == "-" ? "/dev/stdin" : argument;
+      // "-" is the standard input, read from where it stands.
+      options.file = argument == "-" ? kStandardInputPath : argument;
       haveFile = true;
     } else if (argument == "--check") {
       options.check = true;

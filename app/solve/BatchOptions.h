@@ -12,7 +12,7 @@ struct BatchOptions {
   bool data = false;                      // print the data text instead of solving
   bool refine = false;                    // print the refined X instead of the solver's
   bool info = false;                      // append how far X can be trusted
-  std::string file;                       // "/dev/stdin" for "-"
+  std::string file;                       // kStandardInputPath for "-"
 };
 
 inline constexpr const char* kBatchUsage =
