@@ -23,8 +23,13 @@ namespace {
 // too much time and memory per run; the reader's harness takes any header.
 constexpr std::int32_t kLargestSize = 64;
 
-std::FILE* NullOutput() {
+std::FILE* NullFile() {
   static std::FILE* const null = std::fopen("/dev/null", "w");
+  return null;
+}
+
+StandardOutput& NullOutput() {
+  static StandardOutput null(NullFile());
   return null;
 }
 
@@ -59,7 +64,7 @@ std::string DataTextBytes(const DataText& text) {
 std::string Run(std::string_view bytes, const std::string& digitsText, bool solve) {
   File().Set(bytes);
   ProblemState problem;
-  BatchDialogs dialogs(problem, false, NullOutput(), NullOutput());
+  BatchDialogs dialogs(problem, false, NullOutput(), NullFile());
   MainWindowCommands commands(problem, dialogs);
   const bool read = RunCommand(dialogs, [&] {
     commands.FormCreate();

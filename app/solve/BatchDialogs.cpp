@@ -4,7 +4,8 @@
 
 #include "app/solve/BatchOutput.h"
 
-BatchDialogs::BatchDialogs(const ProblemState& problem, bool hex, std::FILE* out, std::FILE* err)
+BatchDialogs::BatchDialogs(const ProblemState& problem, bool hex, StandardOutput& out,
+                           std::FILE* err)
     : problem_(problem), hex_(hex), out_(out), err_(err) {}
 
 void BatchDialogs::ShowMessage(const std::string& text) {
@@ -24,7 +25,7 @@ std::optional<std::string> BatchDialogs::AskOpenFileName(const FileDialogOptions
 
 void BatchDialogs::ShowResults(const std::string&) {
   if (refine_ && !problem_.ShownResidual) std::exchange(refine_, nullptr)();
-  if (showedResults_) std::fputs("\n", out_);
+  if (showedResults_) out_.Write("\n");
   WriteMatrix(out_, problem_.Shown, problem_.Order, problem_.RhsCount, hex_);
   showedResults_ = true;
 }

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "app/solve/StandardOutput.h"
 #include "core/Unit2.h"
 #include "ui/commands/CommandToolkit.h"
 
@@ -14,7 +15,7 @@
 // and no file name, so these would be answered No and cancelled.
 class BatchDialogs : public CommandToolkit {
  public:
-  BatchDialogs(const ProblemState& problem, bool hex, std::FILE* out, std::FILE* err);
+  BatchDialogs(const ProblemState& problem, bool hex, StandardOutput& out, std::FILE* err);
 
   // Runs `refine` before the solution is first shown, as a user pressing
   // "Уточнить" in the window would before reading it.
@@ -33,7 +34,7 @@ class BatchDialogs : public CommandToolkit {
  private:
   const ProblemState& problem_;
   bool hex_;
-  std::FILE* out_;
+  StandardOutput& out_;
   std::FILE* err_;
   bool showedMessage_ = false;
   bool showedResults_ = false;

@@ -21,7 +21,8 @@ void AppendValue(std::string& line, Extended value, bool hex) {
 
 }  // namespace
 
-void WriteMatrix(std::FILE* out, const axtype& matrix, std::int32_t n, std::int32_t m, bool hex) {
+void WriteMatrix(StandardOutput& out, const axtype& matrix, std::int32_t n, std::int32_t m,
+                 bool hex) {
   std::string line;
   for (std::int64_t i = 1; i <= n; ++i) {
     line.clear();
@@ -30,12 +31,12 @@ void WriteMatrix(std::FILE* out, const axtype& matrix, std::int32_t n, std::int3
       AppendValue(line, matrix[ElementIndex(i, j, m)], hex);
     }
     line += '\n';
-    Write(out, line);
+    out.Write(line);
   }
 }
 
-void WriteDataText(std::FILE* out, const DataText& text) {
-  text.WriteLines([out](std::string_view bytes) { Write(out, bytes); });
+void WriteDataText(StandardOutput& out, const DataText& text) {
+  text.WriteLines([&out](std::string_view bytes) { out.Write(bytes); });
 }
 
 void WriteMessage(std::FILE* out, std::string_view text) {

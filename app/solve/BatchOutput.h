@@ -4,18 +4,21 @@
 #include <cstdio>
 #include <string_view>
 
+#include "app/solve/StandardOutput.h"
 #include "core/axtype.h"
 #include "text/DataText.h"
 
 // How slau-solve writes what the window would show. Writes go through the
-// stream's buffer; nothing here flushes.
+// stream's buffer; nothing here flushes. A write to the standard output that
+// fails raises its Fault (StandardOutput).
 
 // Rows i = 1 .. n, each x(i, 1) .. x(i, m) separated by one space, in
 // FormatGeneral with '.', or with `hex` in C's %La form of the exact value.
-void WriteMatrix(std::FILE* out, const axtype& matrix, std::int32_t n, std::int32_t m, bool hex);
+void WriteMatrix(StandardOutput& out, const axtype& matrix, std::int32_t n, std::int32_t m,
+                 bool hex);
 
 // Every line of the data text followed by CR LF, as the write command saves it.
-void WriteDataText(std::FILE* out, const DataText& text);
+void WriteDataText(StandardOutput& out, const DataText& text);
 
 // A message box's or error box's text as lines: each "\r\n" becomes a line
 // break, and the text ends with one.

@@ -73,7 +73,6 @@ std::string SolveInfoText(const SolveDiagnostics& d) {
   return text + "refinement: " + RefinementText(d.refinement) + '\n';
 }
 
-void WriteSolveInfo(std::FILE* out, const SolveDiagnostics& diagnostics) {
-  const std::string text = SolveInfoText(diagnostics);
-  std::fwrite(text.data(), 1, text.size(), out);
+void WriteSolveInfo(StandardOutput& out, const SolveDiagnostics& diagnostics) {
+  out.Write(SolveInfoText(diagnostics));
 }

@@ -1,8 +1,8 @@
 #pragma once
 
-#include <cstdio>
 #include <string>
 
+#include "app/solve/StandardOutput.h"
 #include "core/SolveDiagnostics.h"
 
 // What slau-solve --info appends: an empty line, then
@@ -16,4 +16,4 @@
 // column lines are one line that says so.
 std::string SolveInfoText(const SolveDiagnostics& diagnostics);
 
-void WriteSolveInfo(std::FILE* out, const SolveDiagnostics& diagnostics);
+void WriteSolveInfo(StandardOutput& out, const SolveDiagnostics& diagnostics);

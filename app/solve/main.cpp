@@ -2,9 +2,7 @@
 // window's own commands (read, then solve and check, or prepare the data
 // text the write command saves).
 
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <functional>
 #include <optional>
 #include <span>
@@ -15,6 +13,7 @@
 #include "app/solve/BatchOptions.h"
 #include "app/solve/BatchOutput.h"
 #include "app/solve/SolveInfo.h"
+#include "app/solve/StandardOutput.h"
 #include "ui/commands/MainWindowCommands.h"
 #include "ui/commands/TopLevelHandler.h"
 
@@ -34,9 +33,9 @@ int Run(BatchDialogs& dialogs, const std::function<void()>& command) {
 // Everything runs under the top-level handler, as in the window: start-up,
 // the digits field, the read, then the solve (refined, and checked) or the
 // data text; what --info appends comes after all of it.
-int RunBatch(const BatchOptions& options) {
+int RunBatch(const BatchOptions& options, StandardOutput& out) {
   ProblemState problem;
-  BatchDialogs dialogs(problem, options.hex, stdout, stderr);
+  BatchDialogs dialogs(problem, options.hex, out, stderr);
   MainWindowCommands commands(problem, dialogs);
   const int status = Run(dialogs, [&] {
     commands.FormCreate();
@@ -46,37 +45,42 @@ int RunBatch(const BatchOptions& options) {
   if (status != kExitSuccess) return status;
   if (options.data) {
     return Run(dialogs, [&] {
-      if (commands.PrepareDataText()) WriteDataText(stdout, commands.Window().Memo1);
+      if (commands.PrepareDataText()) WriteDataText(out, commands.Window().Memo1);
     });
   }
   if (options.refine) dialogs.RefineBeforeShowing([&] { commands.RefineSolution(); });
   const int solved = Run(dialogs, [&] {
     if (commands.Solve() && options.check) commands.CheckSolution();
   });
-  if (options.info && problem.Solved.Diagnostics()) {
-    WriteSolveInfo(stdout, *problem.Solved.Diagnostics());
-  }
-  return solved;
+  if (!options.info || !problem.Solved.Diagnostics()) return solved;
+  const int told = Run(dialogs, [&] { WriteSolveInfo(out, *problem.Solved.Diagnostics()); });
+  return told == kExitSuccess ? solved : told;
+}
+
+// The end of every run: what the buffer still holds goes out and the
+// standard output is closed, under the top-level handler as well. A run
+// whose output did not all go out is a fault, whatever it was before.
+int CloseOutput(StandardOutput& out, int status) {
+  const ProblemState none;
+  BatchDialogs dialogs(none, false, out, stderr);
+  if (!RunCommand(dialogs, [&] { out.Close(); }) || out.Failed()) return kExitFault;
+  return status;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
   const std::span<const char* const> arguments(argv + 1, static_cast<std::size_t>(argc - 1));
-  if (AnswerInfoOption(arguments, kBatchHelp)) return kExitSuccess;
+  // Large results go out in big blocks, not a write per line.
+  static char outputBuffer[1 << 20];
+  std::setvbuf(stdout, outputBuffer, _IOFBF, sizeof outputBuffer);
+  StandardOutput out(stdout);
+
+  if (AnswerInfoOption(arguments, kBatchHelp)) return CloseOutput(out, kExitSuccess);
   const std::optional<BatchOptions> options = ParseBatchOptions(arguments);
   if (!options) {
     std::fputs(kBatchUsage, stderr);
     return kExitUsage;
   }
-  // Large results go out in big blocks, not a write per line.
-  static char outputBuffer[1 << 20];
-  std::setvbuf(stdout, outputBuffer, _IOFBF, sizeof outputBuffer);
-
-  const int status = RunBatch(*options);
-  if (std::fflush(stdout) != 0) {
-    std::fprintf(stderr, "Cannot write the standard output. %s.\n", std::strerror(errno));
-    return kExitFault;
-  }
-  return status;
+  return CloseOutput(out, RunBatch(*options, out));
 }

@@ -4,8 +4,10 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <spawn.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -76,9 +78,35 @@ class SlauSolveTest : public ::testing::Test {
 
   std::string PathOf(const std::string& name) const { return (folder_ / name).string(); }
 
+  // Where the program's standard streams come from and go to: input from a
+  // path, or from the test's own descriptor when there is one; output to
+  // the test's file unless `output` names another.
+  struct Streams {
+    std::string input = "/dev/null";
+    int inputDescriptor = -1;
+    std::string output;
+  };
+  static Streams InputFrom(int descriptor) {
+    Streams streams;
+    streams.inputDescriptor = descriptor;
+    return streams;
+  }
+  static Streams OutputTo(std::string path) {
+    Streams streams;
+    streams.output = std::move(path);
+    return streams;
+  }
+
   // The program's standard input is `input`.
   Outcome Run(const std::vector<std::string>& arguments, std::string program = SLAU_SOLVE_PATH,
               const std::string& input = "/dev/null") {
+    Streams streams;
+    streams.input = input;
+    return RunWith(arguments, streams, std::move(program));
+  }
+
+  Outcome RunWith(const std::vector<std::string>& arguments, const Streams& streams,
+                  std::string program = SLAU_SOLVE_PATH) {
     std::vector<char*> argv;
     argv.push_back(program.data());
     std::vector<std::string> copies = arguments;
@@ -88,8 +116,13 @@ class SlauSolveTest : public ::testing::Test {
     const std::string outPath = PathOf("stdout"), errPath = PathOf("stderr");
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 0, input.c_str(), O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+    if (streams.inputDescriptor >= 0) {
+      posix_spawn_file_actions_adddup2(&actions, streams.inputDescriptor, 0);
+    } else {
+      posix_spawn_file_actions_addopen(&actions, 0, streams.input.c_str(), O_RDONLY, 0);
+    }
+    const std::string& output = streams.output.empty() ? outPath : streams.output;
+    posix_spawn_file_actions_addopen(&actions, 1, output.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
                                      0600);
     posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
                                      0600);
@@ -103,7 +136,7 @@ class SlauSolveTest : public ::testing::Test {
       ADD_FAILURE() << "cannot run " << program;
     }
     posix_spawn_file_actions_destroy(&actions);
-    outcome.out = ReadBytes(outPath);
+    if (streams.output.empty()) outcome.out = ReadBytes(outPath);
     outcome.err = ReadBytes(errPath);
     return outcome;
   }
@@ -274,6 +307,86 @@ TEST_F(SlauSolveTest, DashReadsTheStandardInputFromAFileOrAPipe) {
   EXPECT_EQ(outcome.status, 0) << outcome.err;
   EXPECT_EQ(outcome.out, "1\n2\n");
 }
+
+// Before, the shell's `read` had taken the first line, and reopening
+// /dev/stdin started the file again at its first byte.
+TEST_F(SlauSolveTest, DashReadsAFileFromWhereTheStandardInputStands) {
+  const std::string path = File("a.txt", "not a header\n2 1\r\n 1 2 5\r\n 3 4 11\r\n");
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  ASSERT_GE(fd, 0);
+  ASSERT_EQ(::lseek(fd, 13, SEEK_SET), 13);
+  const Outcome outcome = RunWith({"-"}, InputFrom(fd));
+  ::close(fd);
+  EXPECT_EQ(outcome.status, 0) << outcome.err;
+  EXPECT_EQ(outcome.out, "1\n2\n");
+}
+
+// Before, opening /dev/stdin anew failed for a socket ("No such device or
+// address").
+TEST_F(SlauSolveTest, DashReadsASocketAsTheStandardInput) {
+  int ends[2];
+  ASSERT_EQ(::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, ends), 0);
+  std::thread writer([&] {
+    const std::string system = "2 1\r\n 1 2 5\r\n 3 4 11\r\n";
+    EXPECT_EQ(::write(ends[0], system.data(), 7), 7);
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));  // longer than a wait for data
+    EXPECT_EQ(::write(ends[0], system.data() + 7, system.size() - 7),
+              static_cast<ssize_t>(system.size() - 7));
+    ::close(ends[0]);
+  });
+  const Outcome outcome = RunWith({"-"}, InputFrom(ends[1]));
+  writer.join();
+  ::close(ends[1]);
+  EXPECT_EQ(outcome.status, 0) << outcome.err;
+  EXPECT_EQ(outcome.out, "1\n2\n");
+}
+
+// A system of order n with A = I whose solution prints as long numbers:
+// m columns of 1/3.
+std::string IdentityWithThirds(int n, int m) {
+  std::string text = std::to_string(n) + " " + std::to_string(m) + "\r\n";
+  for (int i = 0; i < n; ++i) {
+    for (int j = 0; j < n; ++j) text += i == j ? " 1" : " 0";
+    for (int j = 0; j < m; ++j) text += " 0.333333333333333333";
+    text += "\r\n";
+  }
+  return text;
+}
+
+struct FullOutputCase {
+  const char* name;
+  std::vector<std::string> options;
+  int n, m;  // of IdentityWithThirds
+};
+
+class FullOutputTest : public SlauSolveTest,
+                       public ::testing::WithParamInterface<FullOutputCase> {};
+
+// Before, a write that failed inside the 1 MB buffer's own flush left only
+// the stream's error flag: the run ended with 0 and said nothing.
+TEST_P(FullOutputTest, WriteErrorIsToldOnceAndEndsAsAFault) {
+  if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full on this machine";
+  const FullOutputCase& c = GetParam();
+  std::vector<std::string> arguments = c.options;
+  arguments.push_back(File("a.txt", IdentityWithThirds(c.n, c.m)));
+  const Outcome outcome = RunWith(arguments, OutputTo("/dev/full"));
+  EXPECT_EQ(outcome.status, 2);
+  EXPECT_EQ(outcome.err, "Cannot write the standard output. No space left on device.\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FullOutputTest,
+    ::testing::Values(
+        // Everything waits in the buffer until the final flush.
+        FullOutputCase{"SolutionAtTheFinalFlush", {"--check", "--info"}, 2, 1},
+        // The data text (1.8 MB) overflows the buffer while it is written and
+        // leaves it empty at the end: before, the run ended with 0.
+        FullOutputCase{"DataTextBeyondTheBuffer", {"--data"}, 400, 1},
+        // The solution (about 1.3 MB) fails while it is shown; the residual and
+        // the diagnostics after it are not written, nor told again.
+        FullOutputCase{"SolutionBeyondTheBufferThenInfo", {"--check", "--info"}, 60, 1000},
+        FullOutputCase{"Help", {"--help"}, 1, 1}),
+    CaseName());
 
 TEST_F(SlauSolveTest, FileThatCannotBeOpenedIsAFaultNamingItsPath) {
   const std::string path = PathOf("missing.txt");
