@@ -31,6 +31,14 @@ std::optional<std::string_view> CutField(std::string_view& rest) {
   return field;
 }
 
+// The header's order and column-count texts: before its first space after
+// leading blanks ("" when there is none), and all after it without leading blanks.
+std::pair<std::string_view, std::string_view> HeaderTexts(std::string_view header) {
+  std::string_view rest = WithoutLeadingBlanks(header);
+  const std::string_view order = CutField(rest).value_or("");
+  return {order, rest};
+}
+
 }  // namespace
 
 std::string DataFileHeader(std::string_view orderText, std::string_view rhsCountText) {
@@ -50,12 +58,17 @@ DataFile::DataFile() : DataFile(DataText()) {}
 DataFile::DataFile(DataText text, Progress& progress) : text_(std::move(text)) {
   // An empty text has no header line; it reads as an empty one.
   const std::string_view header = text_.LineCount() > 0 ? text_.Line(0) : std::string_view();
-  std::string_view rest = WithoutLeadingBlanks(header);
-  orderText_ = CutField(rest).value_or("");
-  rhsCountText_ = rest;
+  const auto [order, rhsCount] = HeaderTexts(header);
+  orderText_ = order;
+  rhsCountText_ = rhsCount;
   order_ = ParseInteger(orderText_);
   rhsCount_ = ParseInteger(rhsCountText_);
   if (order_.Valid() && rhsCount_.Valid()) SplitRows(progress);
+}
+
+bool DataFile::IsHeader(std::string_view line) {
+  const auto [order, rhsCount] = HeaderTexts(line);
+  return ParseInteger(order).Valid() && ParseInteger(rhsCount).Valid();
 }
 
 DataFile DataFile::Load(const std::string& path, Progress& progress) {

@@ -54,6 +54,9 @@ class DataFile {
   // reads it; progress covers both steps.
   static DataFile Load(const std::string& path, Progress& progress = NoProgress());
 
+  // Whether the line, as the header, gives a valid order and column count.
+  static bool IsHeader(std::string_view line);
+
   const std::string& OrderText() const { return orderText_; }
   const std::string& RhsCountText() const { return rhsCountText_; }
   const ParsedInteger& Order() const { return order_; }

@@ -621,6 +621,14 @@ std::string FormatGeneral(Extended value, std::string_view separator) {
   return text;
 }
 
+std::string FormatRoundTrip(Extended value) {
+  // libstdc++'s shortest form is the shortest that reads back exactly, and it
+  // ignores the process locale.
+  char text[64];
+  const std::to_chars_result end = std::to_chars(std::begin(text), std::end(text), value);
+  return std::string(text, end.ptr);
+}
+
 std::string HeaderLabel(std::int64_t k) {
   std::string text = "  ";
   AppendNumber(text, k);

@@ -66,6 +66,13 @@ std::string FormatFixed(Extended value, std::int32_t digits);
 // locale's, everything else '.'.
 std::string FormatGeneral(Extended value, std::string_view separator = ".");
 
+// The shortest text that ParseReal reads back to the very same value, sign of
+// zero included: up to 21 significant digits (18 do not tell every pair of
+// neighbouring Extended values apart), '.' and "e+20"-style exponents, never
+// the locale's separator: "0.1", "-2", "1e+20", "3.3621031431120935063e-4932".
+// `value` must be finite.
+std::string FormatRoundTrip(Extended value);
+
 // The 18 significant decimal digits that both output forms start from:
 // |value| rounded to nearest (ties to even) as significand × 10^(exponent - 17)
 // with 10^17 <= significand < 10^18; zero gives significand 0 and exponent 0.

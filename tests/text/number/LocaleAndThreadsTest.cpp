@@ -15,7 +15,7 @@ namespace {
 const Extended kValues[] = {0.5L, -1.25L, 1.0L / 3, 123456.789L, 1e-30L, -7.5e300L, 1e40L, 0.0L};
 
 struct Texts {
-  std::vector<std::string> fixed, general;
+  std::vector<std::string> fixed, general, roundTrip;
   std::vector<Extended> parsed;
   bool operator==(const Texts&) const = default;
 };
@@ -25,6 +25,7 @@ Texts AllTexts() {
   for (const Extended value : kValues) {
     texts.fixed.push_back(FormatFixed(value, 8));
     texts.general.push_back(FormatGeneral(value));
+    texts.roundTrip.push_back(FormatRoundTrip(value));
     texts.parsed.push_back(ParseReal(texts.general.back()).value);
   }
   texts.parsed.push_back(ParseReal("0.1234567890123456789012345").value);

@@ -1,0 +1,65 @@
+#include "text/TableFile.h"
+
+#include <algorithm>
+
+#include "text/CsvTable.h"
+#include "text/DataFile.h"
+#include "text/MatrixMarket.h"
+#include "text/TextMatrix.h"
+
+namespace {
+
+constexpr std::string_view kCommentMarks = "#%";
+constexpr std::string_view kCsvSeparators = "\t;,";
+
+std::string_view FirstLine(std::string_view bytes) {
+  return bytes.substr(0, std::min(bytes.find_first_of("\r\n"), bytes.size()));
+}
+
+// The first line that is neither blank nor a comment; empty when none is.
+std::string_view FirstContentLine(std::string_view bytes) {
+  while (!bytes.empty()) {
+    const std::string_view line = FirstLine(bytes);
+    if (!IsBlankOrComment(line, kCommentMarks)) return line;
+    bytes.remove_prefix(std::min(line.size() + 1, bytes.size()));
+  }
+  return {};
+}
+
+bool HoldsOnlyNumbers(const std::vector<std::string_view>& words) {
+  return words.size() >= 2 && std::all_of(words.begin(), words.end(), IsNumberCell);
+}
+
+}  // namespace
+
+FileFormat FormatOfContent(std::string_view bytes) {
+  bytes = WithoutByteOrderMark(bytes);
+  if (DataFile::IsHeader(FirstLine(bytes))) return FileFormat::kDataFile;
+  if (IsMatrixMarket(bytes)) return FileFormat::kMatrixMarket;
+  const std::string_view line = FirstContentLine(bytes);
+  if (line.find_first_of(kCsvSeparators) != std::string_view::npos) return FileFormat::kCsv;
+  if (HoldsOnlyNumbers(BlankSeparatedWords(line))) return FileFormat::kTextMatrix;
+  return FileFormat::kDataFile;
+}
+
+TableReading ReadTable(std::string_view bytes, FileFormat format, Progress& progress) {
+  switch (format) {
+    case FileFormat::kMatrixMarket:
+      return ReadMatrixMarket(bytes, progress);
+    case FileFormat::kCsv:
+      return ReadCsv(bytes, progress);
+    case FileFormat::kTextMatrix:
+    case FileFormat::kDataFile:
+      break;
+  }
+  return ReadTextMatrix(bytes, progress);
+}
+
+TableRefusal SystemShape(const TextTable& table) {
+  const TableRefusal shape = RectangularShape(table);
+  if (shape.kind != TableRefusal::Kind::kNone) return shape;
+  const auto rows = static_cast<std::int64_t>(table.size());
+  const auto columns = static_cast<std::int64_t>(table.front().size());
+  if (columns <= rows) return {TableRefusal::Kind::kTooFewColumns, 0, 0, columns, rows};
+  return {};
+}

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <string_view>
+
+#include "text/MatrixTable.h"
+
+// The formats a file of the system may come in, told apart by content.
+enum class FileFormat { kDataFile, kMatrixMarket, kCsv, kTextMatrix };
+
+// The format of a file's text: our data file when its first line is a valid
+// header (DataFile::IsHeader); Matrix Market when it starts with
+// "%%MatrixMarket"; CSV when its first line that is neither blank nor a
+// '#' or '%' comment holds a tab, ';' or ','; a text matrix when that line
+// holds two or more numbers and nothing else. Anything else is taken for a
+// data file, whose reader then tells what is wrong with its header.
+FileFormat FormatOfContent(std::string_view bytes);
+
+// Reads a text in one of the table formats (not kDataFile) with its reader.
+TableReading ReadTable(std::string_view bytes, FileFormat format,
+                       Progress& progress = NoProgress());
+
+// Whether the table holds a system [A | B]: n rows of n + m cells, m >= 1.
+// Refuses as RectangularShape does, and a table of no more columns than rows
+// as kTooFewColumns (`expected` rows, `cells` columns).
+TableRefusal SystemShape(const TextTable& table);
