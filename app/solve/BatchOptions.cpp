@@ -26,6 +26,8 @@ std::optional<BatchOptions> ParseBatchOptions(std::span<const char* const> argum
       options.info = true;
     } else if (argument == "--digits" && i + 1 < arguments.size()) {
       options.digitsText = arguments[++i];
+    } else if (argument == "--output" && i + 1 < arguments.size()) {
+      options.output = arguments[++i];
     } else {
       return std::nullopt;
     }

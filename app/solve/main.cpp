@@ -32,7 +32,8 @@ int Run(BatchDialogs& dialogs, const std::function<void()>& command) {
 
 // Everything runs under the top-level handler, as in the window: start-up,
 // the digits field, the read, then the solve (refined, and checked) or the
-// data text; what --info appends comes after all of it.
+// data text, printed or saved as the write command saves it; what --info
+// appends comes after all of it.
 int RunBatch(const BatchOptions& options, StandardOutput& out) {
   ProblemState problem;
   BatchDialogs dialogs(problem, options.hex, out, stderr);
@@ -45,7 +46,12 @@ int RunBatch(const BatchOptions& options, StandardOutput& out) {
   if (status != kExitSuccess) return status;
   if (options.data) {
     return Run(dialogs, [&] {
-      if (commands.PrepareDataText()) WriteDataText(out, commands.Window().Memo1);
+      if (!commands.PrepareDataText()) return;
+      if (options.output) {
+        commands.SaveDataText(*options.output);
+      } else {
+        WriteDataText(out, commands.Window().Memo1);
+      }
     });
   }
   if (options.refine) dialogs.RefineBeforeShowing([&] { commands.RefineSolution(); });
@@ -78,7 +84,8 @@ int main(int argc, char** argv) {
 
   if (AnswerInfoOption(arguments, kBatchHelp)) return CloseOutput(out, kExitSuccess);
   const std::optional<BatchOptions> options = ParseBatchOptions(arguments);
-  if (!options) {
+  if (!options || (options->output && !options->data)) {
+    if (options) std::fputs(kOutputWithoutData, stderr);
     std::fputs(kBatchUsage, stderr);
     return kExitUsage;
   }

@@ -23,11 +23,18 @@
 #include <thread>
 #include <vector>
 
+#include "core/Unit2.h"
+#include "tests/commands/ScriptedDialogs.h"
 #include "tests/support/CaseName.h"
+#include "ui/commands/MainWindowCommands.h"
+#include "ui/commands/TopLevelHandler.h"
 
 extern char** environ;
 
 namespace {
+
+// Runs a program as another user, for the cases that root would pass.
+const std::string kSetpriv = "/usr/bin/setpriv";
 
 struct Outcome {
   int status = -1;
@@ -408,14 +415,116 @@ TEST_F(SlauSolveTest, APathInAFaultReachesStandardErrorWithItsControlsEscaped) {
 
 TEST_F(SlauSolveTest, WrongUsageShowsTheUsageLine) {
   const std::string file = File("a.txt", kAutofilled);
-  const std::vector<std::vector<std::string>> wrong = {
-      {}, {file, file}, {"--digits"}, {file, "--digits"}, {"--verbose", file}, {"--check"}};
+  const std::vector<std::vector<std::string>> wrong = {{},
+                                                       {file, file},
+                                                       {"--digits"},
+                                                       {file, "--digits"},
+                                                       {"--verbose", file},
+                                                       {"--check"},
+                                                       {"--data", file, "--output"}};
   for (const auto& arguments : wrong) {
     const Outcome outcome = Run(arguments);
     EXPECT_EQ(outcome.status, 64) << ::testing::PrintToString(arguments);
     EXPECT_TRUE(outcome.err.starts_with("usage: slau-solve ")) << outcome.err;
     EXPECT_EQ(outcome.out, "");
   }
+}
+
+TEST_F(SlauSolveTest, OutputWithoutDataIsAUsageErrorThatSaysSo) {
+  const std::string saved = PathOf("out.txt");
+  const Outcome outcome = Run({"--output", saved, File("a.txt", kAutofilled)});
+  EXPECT_EQ(outcome.status, 64);
+  EXPECT_TRUE(outcome.err.starts_with("slau-solve: --output needs --data\nusage: slau-solve "))
+      << outcome.err;
+  EXPECT_EQ(outcome.out, "");
+  EXPECT_FALSE(std::filesystem::exists(saved));
+}
+
+// What the window's write command does after reading `file` with `digits` in
+// the digits field and being given `path` in its save dialog: the error box's
+// text as slau-solve prints it, "" when none was shown.
+std::string SaveAsTheWindowDoes(const std::string& file, const std::string& digits,
+                                const std::string& path) {
+  ProblemState problem;
+  ScriptedDialogs dialogs(problem);
+  MainWindowCommands commands(problem, dialogs);
+  commands.FormCreate();
+  commands.Window().Edit3.SetText(digits);
+  commands.ReadDataFile(file);
+  dialogs.fileNames = {path};
+  RunCommand(dialogs, [&] { commands.Button2Click(); });
+  std::string errors;
+  for (const ScriptedDialogs::Event& event : dialogs.Events()) {
+    if (event.kind == ScriptedDialogs::Kind::Error) errors += event.text + "\n";
+  }
+  return errors;
+}
+
+TEST_F(SlauSolveTest, OutputSavesTheBytesThatDataPrintsAndTheWindowSaves) {
+  const std::string file = File("a.txt", "2 1\n1 2 3\n4.125 5 6");
+  const Outcome printed = Run({"--digits", "2", "--data", file});
+  ASSERT_EQ(printed.status, 0) << printed.err;
+
+  // An existing file is replaced whole, keeping its mode, and nothing else
+  // is left in the folder.
+  const std::string saved = File("saved.txt", std::string(5000, 'z'));
+  std::filesystem::permissions(saved, std::filesystem::perms(0640));
+  const Outcome outcome = Run({"--digits", "2", "--data", "--output", saved, file});
+  EXPECT_EQ(outcome.status, 0) << outcome.err;
+  EXPECT_EQ(outcome.out, "");
+  EXPECT_EQ(outcome.err, "");
+  EXPECT_EQ(ReadBytes(saved), printed.out);
+  EXPECT_EQ(std::filesystem::status(saved).permissions(), std::filesystem::perms(0640));
+
+  const std::string byWindow = PathOf("window.txt");
+  EXPECT_EQ(SaveAsTheWindowDoes(file, "2", byWindow), "");
+  EXPECT_EQ(ReadBytes(byWindow), ReadBytes(saved));
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(PathOf("")))
+    names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names,
+            (std::vector<std::string>{"a.txt", "saved.txt", "stderr", "stdout", "window.txt"}));
+}
+
+TEST_F(SlauSolveTest, OutputIntoAMissingFolderGivesTheWindowsSaveMessage) {
+  const std::string file = File("a.txt", kAutofilled);
+  const std::string saved = PathOf("no-such-folder/out.txt");
+  const Outcome outcome = Run({"--data", "--output", saved, file});
+  EXPECT_EQ(outcome.status, 2);
+  EXPECT_EQ(outcome.out, "");
+  EXPECT_EQ(outcome.err, "Cannot create file \"" + saved + "\". No such file or directory.\n");
+  EXPECT_EQ(outcome.err, SaveAsTheWindowDoes(file, "8", saved));
+}
+
+// Root may write any folder: the program then runs as nobody, when that user
+// can run it from where it was built.
+TEST_F(SlauSolveTest, OutputIntoAFolderThatCannotBeWrittenGivesTheSavesMessage) {
+  const std::string file = File("a.txt", kAutofilled);
+  const std::string locked = PathOf("locked");
+  std::filesystem::create_directory(locked);
+  std::filesystem::permissions(locked, std::filesystem::perms(0555));
+  std::filesystem::permissions(PathOf(""), std::filesystem::perms(0755));
+  std::filesystem::permissions(file, std::filesystem::perms(0644));
+  const std::string saved = locked + "/out.txt";
+  std::vector<std::string> arguments = {"--data", "--output", saved, file};
+  std::string program = SLAU_SOLVE_PATH;
+  if (::geteuid() == 0) {
+    const std::vector<std::string> asNobody = {"--reuid=65534", "--regid=65534", "--clear-groups",
+                                               SLAU_SOLVE_PATH};
+    std::vector<std::string> probe = asNobody;
+    probe.push_back("--version");
+    if (!std::filesystem::exists(kSetpriv) || Run(probe, kSetpriv).status != 0)
+      GTEST_SKIP() << "running as root, and nobody cannot run " << SLAU_SOLVE_PATH << " through "
+                   << kSetpriv;
+    arguments.insert(arguments.begin(), asNobody.begin(), asNobody.end());
+    program = kSetpriv;
+  }
+  const Outcome outcome = Run(arguments, program);
+  EXPECT_EQ(outcome.status, 2);
+  EXPECT_EQ(outcome.out, "");
+  EXPECT_EQ(outcome.err, "Cannot create file \"" + saved + "\". Permission denied.\n");
+  EXPECT_TRUE(std::filesystem::is_empty(locked));
 }
 
 struct InfoCase {

@@ -171,9 +171,12 @@ bool MainWindowCommands::PrepareDataText() { return ConvertGrids(Arrays::kAlloca
 void MainWindowCommands::Button2Click() {
   if (!PrepareDataText()) return;
   const std::optional<std::string> path = toolkit_.AskSaveFileName(kSaveDialog);
-  if (!path) return;
+  if (path) SaveDataText(*path);
+}
+
+void MainWindowCommands::SaveDataText(const std::string& path) {
   toolkit_.RunLong(kWritingStep,
-                   [&](Progress& progress) { window_.Memo1.SaveToFile(*path, progress); });
+                   [&](Progress& progress) { window_.Memo1.SaveToFile(path, progress); });
 }
 
 void MainWindowCommands::Button3Click() {

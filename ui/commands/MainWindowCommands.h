@@ -97,11 +97,13 @@ class MainWindowCommands {
 
   // "Записать в файл": PrepareDataText, then the save dialog ("Укажи имя файла
   // для записи.", filter "Исходные данные" *.txt, folder "."); on a path,
-  // Memo1 is saved there (DataText::SaveToFile). Nothing is written after a
-  // message or a cancel. Faults: those of PrepareDataText and
-  // `Cannot create file "<full path>". <system error text>`; Cancelled while
-  // writing leaves the old file.
+  // SaveDataText there. Nothing is written after a message or a cancel.
+  // Faults: those of PrepareDataText and SaveDataText.
   void Button2Click();
+  // The write command's save: Memo1, as PrepareDataText left it, saved at
+  // `path` (DataText::SaveToFile) as a long step. Fault: `Cannot create file
+  // "<full path>". <system error text>`; Cancelled leaves the old file.
+  void SaveDataText(const std::string& path);
   // The data text the write command saves: AllocArrays, then GridsToText on
   // Edit1, Edit2, Edit3 and both grids into Augmented, FileDigits and Memo1.
   // False after GridsToText's message ("Число цифр после запятой записано
