@@ -119,6 +119,7 @@ void DataFile::MoveGridRow(TextGrid& grid, std::int64_t row, std::vector<std::st
 }
 
 void DataFile::MoveRowsInto(TextGrid& coefficients, TextGrid& rightSides) {
+  if (!order_.Valid() || !rhsCount_.Valid()) return;
   const std::int64_t n = std::max<std::int64_t>(order_.value, 0);
   const std::int64_t m = std::max<std::int64_t>(rhsCount_.value, 0);
   for (std::size_t i = 0; i < rows_.size(); ++i) {
@@ -137,4 +138,9 @@ void DataFile::MoveRowsInto(TextGrid& coefficients, TextGrid& rightSides) {
     MoveGridRow(coefficients, row, std::move(cut), std::move(coefficientLast), n);
     MoveGridRow(rightSides, row, std::move(rightSideCut), std::move(rightSideLast), m);
   }
+  // Rows the file has no line for are emptied too, so that no row of an
+  // earlier file joins this system.
+  const auto firstRowWithoutLine = static_cast<std::int64_t>(rows_.size()) + 1;
+  coefficients.EmptyCells(1, n, firstRowWithoutLine, n);
+  rightSides.EmptyCells(1, m, firstRowWithoutLine, n);
 }

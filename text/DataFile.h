@@ -67,9 +67,11 @@ class DataFile {
 
   // Sets data rows 1, 2, ... of both grids, whatever size they have, from
   // the lines after the header; nothing when a size is invalid. A row's cells
-  // past those the line reaches, up to n and m, are emptied; cells beyond
-  // them keep their texts. Moves the cell texts out, so it works once.
-  // A row costs what its line holds, whatever n and m are.
+  // past those the line reaches, up to n and m, are emptied, and so are the
+  // cells of rows up to n that have no line; cells beyond n and m columns
+  // keep their texts. Moves the cell texts out, so it works once. A row
+  // costs what its line, or the grids' stored row, holds, whatever n and m
+  // are.
   void MoveRowsInto(TextGrid& coefficients, TextGrid& rightSides);
 
  private:

@@ -88,7 +88,9 @@ TEST_P(ReadDataFileTest, FollowsTheHeaderThenFillsTheRowsAsText) {
   std::vector<Event> expected;
   if (!c.message.empty()) expected.push_back({Kind::Message, c.message});
   EXPECT_EQ(dialogs.Events(), expected);
-  EXPECT_EQ(window.StaticText1Caption, "case.txt");
+  // A refused header leaves the label as it was.
+  EXPECT_EQ(window.StaticText1Caption,
+            c.message.empty() ? "case.txt" : MainWindowState::kNoFileCaption);
   EXPECT_EQ(window.Edit1.Text(), c.edit1);
   EXPECT_EQ(window.Edit2.Text(), c.edit2);
   EXPECT_EQ(problem.Order, c.order);
@@ -123,24 +125,36 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"HeaderWithTheOrderOnly", "3\r\n 1 2 3 4\r\n", kBadOrder, "4", "2", 4, 2,
                  Cells({RowOf(1, 1, {kOld})})},
         ReadCase{"EmptyFile", "", kBadOrder, "4", "2", 4, 2, {}},
-        // The order is applied before the column count is read.
-        ReadCase{"HeaderWithTextAfterTheColumnCount", "3  1 x\r\n 1 2 3 4\r\n", kBadRhsCount, "3",
-                 "2", 3, 2, Cells({RowOf(1, 1, {kOld, kOld, kOld}), RowOf(2, 1, {kOld})})},
+        // A header refused for its column count does not apply its order either.
+        ReadCase{"HeaderWithTextAfterTheColumnCount", "3  1 x\r\n 1 2 3 4\r\n", kBadRhsCount, "4",
+                 "2", 4, 2, Cells({RowOf(1, 1, {kOld, kOld, kOld, kOld}), RowOf(2, 1, {kOld})})},
+        ReadCase{"BinaryFile",
+                 std::string("\x7f"
+                             "ELF\x02\x01\x01\0\0\0 \x03\0",
+                             14),
+                 kBadOrder, "4", "2", 4, 2, Cells({RowOf(1, 1, {kOld, kOld, kOld, kOld})})},
         ReadCase{"ShortRowLeavesMiddleCellsEmpty", "3 1\r\n1 2\r\n", "", "3", "1", 3, 1,
                  Cells({RowOf(1, 1, {"1", "", ""}), RowOf(2, 1, {"2"})})},
         ReadCase{"TabsBetweenNumbersDoNotSplit", "3 1\r\n 1\t2 3 4\t5\r\n", "", "3", "1", 3, 1,
                  Cells({RowOf(1, 1, {"1\t2", "3", ""}), RowOf(2, 1, {"4\t5"})})},
         ReadCase{"TabsBeforeAFieldAreBlanks", "3 1\r\n\t1 \t2 3 4\r\n", "", "3", "1", 3, 1,
                  Cells({RowOf(1, 1, {"1", "2", "3"}), RowOf(2, 1, {"4"})})},
-        ReadCase{"MissingLinesKeepTheirRows", "3 1\r\n 1 2 3 4\r\n", "", "3", "1", 3, 1,
-                 Cells({RowOf(1, 2, {kOld, kOld, kOld}), RowOf(2, 3, {kOld})})},
+        // Rows up to n without a line are emptied; cells beyond n and m, and
+        // rows beyond n, keep their texts.
+        ReadCase{"MissingLinesEmptyTheirRows", "3 1\r\n 1 2 3 4\r\n", "", "3", "1", 3, 1,
+                 Cells({RowOf(1, 2, {"", "", "", kOld}), RowOf(1, 3, {"", "", "", kOld}),
+                        RowOf(2, 2, {"", kOld}), RowOf(2, 3, {"", kOld}),
+                        RowOf(1, 4, {kOld, kOld, kOld, kOld}), RowOf(2, 4, {kOld})})},
+        ReadCase{"HeaderAloneEmptiesEveryRow", "2 1\r\n", "", "2", "1", 2, 1,
+                 Cells({RowOf(1, 1, {"", "", kOld}), RowOf(1, 2, {"", "", kOld}),
+                        RowOf(2, 2, {"", kOld}), RowOf(1, 3, {kOld})})},
         ReadCase{"CarriageReturnsOnly", "3 1\r 1 2 3 4\r 5 6 7 8\r", "", "3", "1", 3, 1,
                  Cells({RowOf(1, 1, {"1", "2", "3"}), RowOf(1, 2, {"5", "6", "7"}),
-                        RowOf(2, 2, {"8"}), RowOf(1, 3, {kOld})})},
+                        RowOf(2, 2, {"8"}), RowOf(1, 3, {""})})},
         ReadCase{"LineFeedsOnly", "3 1\n 1 2 3 4\n 5 6 7 8\n", "", "3", "1", 3, 1,
                  Cells({RowOf(1, 2, {"5", "6", "7"}), RowOf(2, 2, {"8"})})},
         ReadCase{"NoFinalLineBreak", "3 1\r\n 1 2 3 4\r\n 5 6 7 8", "", "3", "1", 3, 1,
-                 Cells({RowOf(1, 2, {"5", "6", "7"}), RowOf(2, 2, {"8"}), RowOf(1, 3, {kOld})})},
+                 Cells({RowOf(1, 2, {"5", "6", "7"}), RowOf(2, 2, {"8"}), RowOf(1, 3, {""})})},
         ReadCase{"TrailingBlanksStayInTheLastCell", "3 1\r\n 1 2 3 4  \r\n", "", "3", "1", 3, 1,
                  Cells({RowOf(2, 1, {"4  "})})},
         ReadCase{"EmptyLineEmptiesItsRow", "3 1\r\n\r\n 1 2 3 4\r\n", "", "3", "1", 3, 1,
@@ -178,7 +192,7 @@ INSTANTIATE_TEST_SUITE_P(
                  Cells({RowOf(1, 1, {"1", "2", "3"}),
                         RowOf(2, 1, {"4", ""}),
                         {ExpectedCell{2, 2147483647, 1, "5"}},
-                        RowOf(2, 2, {kOld})})},
+                        RowOf(2, 2, {""})})},
         ReadCase{"LinesLongerThanTheOldBufferLimit", "3 1\r\n 1 2 3 " + kLongField + "\r\n", "",
                  "3", "1", 3, 1, Cells({RowOf(2, 1, {kLongField})})}),
     CaseName());

@@ -1,4 +1,5 @@
 #include <QFile>
+#include <QLabel>
 #include <QRegularExpression>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -169,30 +170,110 @@ class CommandsInWindowsTest : public QObject {
     QVERIFY(view.viewport()->rect().contains(view.visualRect(cell)));
   }
 
-  void readingABadFileReportsIt_data() {
-    QTest::addColumn<QByteArray>("contents");
-    QTest::addColumn<QString>("message");
-    QTest::newRow("comma in the header")
-        << QByteArray("3,1\r\n") << "В файле неверно записан порядок системы. Проверьте...";
-    QTest::newRow("order alone") << QByteArray("3\r\n")
-                                 << "В файле неверно записан порядок системы. Проверьте...";
-    QTest::newRow("word after the column count")
-        << QByteArray("3  1 x\r\n")
-        << "В файле неверно записано число столбцов  правой части. Проверьте ...";
+  // The window has read a 5 x 2 system and a cell has been typed since; a
+  // read refused for its header shows its message or error box and leaves
+  // the fields, the grids, the file label and the undo history as they were.
+  void aReadRefusedForItsHeaderLeavesTheWindowAsItWas_data() {
+    QTest::addColumn<QByteArray>("contents");  // null: no file there
+    QTest::addColumn<QString>("message");      // empty: the error box
+    const QString badOrder = "В файле неверно записан порядок системы. Проверьте...";
+    const QString badRhsCount =
+        "В файле неверно записано число столбцов  правой части. Проверьте ...";
+    QTest::newRow("comma in the header") << QByteArray("3,1\r\n 1 2 3 4\r\n") << badOrder;
+    QTest::newRow("order alone") << QByteArray("3\r\n") << badOrder;
+    QTest::newRow("empty file") << QByteArray("") << badOrder;
+    QTest::newRow("binary file") << QByteArray(
+                                        "\x7f"
+                                        "ELF\x02\x01\x01\0\0\0 \x03\0",
+                                        14)
+                                 << badOrder;
+    QTest::newRow("letter for the column count")
+        << QByteArray("3  x\r\n 1 2 3 4\r\n") << badRhsCount;
+    QTest::newRow("word after the column count") << QByteArray("3  1 x\r\n") << badRhsCount;
+    QTest::newRow("a file that cannot be opened") << QByteArray() << QString();
   }
 
-  void readingABadFileReportsIt() {
+  void aReadRefusedForItsHeaderLeavesTheWindowAsItWas() {
     QFETCH(QByteArray, contents);
     QFETCH(QString, message);
     QTemporaryDir folder;
-    const QString path = folder.filePath("bad.txt");
-    WriteFile(path, contents);
+    const QString good = folder.filePath("good.txt");
+    WriteFile(good,
+              "5  2\r\n 1 2 3 4 5 6 7\r\n 8 9 10 11 12 13 14\r\n 15 16 17 18 19 20 21\r\n"
+              " 22 23 24 25 26 27 28\r\n 29 30 31 32 33 34 35\r\n");
+    const QString bad = folder.filePath("bad.txt");
+    if (!contents.isNull()) WriteFile(bad, contents);
     MainWindow window;
-    window.dialogs.openFileName = QFile::encodeName(path).toStdString();
+    window.driver.Show();
+    window.dialogs.openFileName = QFile::encodeName(good).toStdString();
     window.driver.Click("Button3");
+    const GridTexts readCoefficients = window.driver.Texts("StringGrid1");
+    window.driver.Perform({"StringGrid1(0,0)=42"});
+    const GridTexts coefficients = window.driver.Texts("StringGrid1");
+    const GridTexts rightSides = window.driver.Texts("StringGrid2");
+    const QString toolTip = window.form.findChild<QLabel*>("StaticText1")->toolTip();
+
+    window.dialogs.openFileName = QFile::encodeName(bad).toStdString();
+    window.driver.Click("Button3");
+    if (message.isEmpty()) {
+      QCOMPARE(window.dialogs.errors.size(), 1u);
+      QVERIFY(window.dialogs.messages.empty());
+    } else {
+      QCOMPARE(window.dialogs.messages.size(), 1u);
+      QCOMPARE(FromUtf8(window.dialogs.messages.front()), message);
+      QVERIFY(window.dialogs.errors.empty());
+    }
+    QCOMPARE(window.driver.Text("Edit1"), QString("5"));
+    QCOMPARE(window.driver.Text("Edit2"), QString("2"));
+    QCOMPARE(window.driver.Texts("StringGrid1").columnLabels, coefficients.columnLabels);
+    QCOMPARE(window.driver.Texts("StringGrid1").cells, coefficients.cells);
+    QCOMPARE(window.driver.Texts("StringGrid2").cells, rightSides.cells);
+    QCOMPARE(window.driver.Text("StaticText1"), QString("good.txt"));
+    QCOMPARE(window.form.findChild<QLabel*>("StaticText1")->toolTip(), toolTip);
+
+    // The typed cell is the last step, then the read of the good file.
+    window.driver.Grid("StringGrid1").setFocus();
+    window.driver.PressKeys("C-z");
+    QCOMPARE(window.driver.Texts("StringGrid1").cells, readCoefficients.cells);
+    QCOMPARE(window.driver.Text("Edit1"), QString("5"));
+    window.driver.PressKeys("C-z");
+    QCOMPARE(window.driver.Text("Edit1"), QString("3"));
+    QCOMPARE(window.driver.Text("Edit2"), QString("1"));
+    window.driver.PressKeys("C-y C-y");
+    QCOMPARE(window.driver.Texts("StringGrid1").cells, coefficients.cells);
+    QCOMPARE(window.driver.Text("Edit2"), QString("2"));
+  }
+
+  // Reading a 3 x 1 system and then a file whose header says 3 x 1 but which
+  // has two rows used to solve with the third row of the first file.
+  void aShortFileEmptiesTheRowsItDoesNotReachSoTheSolveNamesTheFirstEmptyCell() {
+    QTemporaryDir folder;
+    const QString full = folder.filePath("full.txt");
+    WriteFile(full, "3  1\r\n 9 0 0 9\r\n 0 9 0 9\r\n 0 0 9 9\r\n");
+    const QString shortFile = folder.filePath("short.txt");
+    WriteFile(shortFile, "3  1\r\n 9 0 0 9\r\n 0 9 0 9\r\n");
+    MainWindow window;
+    window.driver.Show();
+    window.dialogs.openFileName = QFile::encodeName(full).toStdString();
+    window.driver.Click("Button3");
+    window.dialogs.openFileName = QFile::encodeName(shortFile).toStdString();
+    window.driver.Click("Button3");
+    QCOMPARE(window.driver.Texts("StringGrid1").cells,
+             (QList<QStringList>{{"9", "0", "0"}, {"0", "9", "0"}, {"", "", ""}}));
+    QCOMPARE(window.driver.Texts("StringGrid2").cells, (QList<QStringList>{{"9"}, {"9"}, {""}}));
+
+    window.driver.Click("Button1");
     QCOMPARE(window.dialogs.messages.size(), 1u);
-    QCOMPARE(FromUtf8(window.dialogs.messages.front()), message);
-    QCOMPARE(window.driver.Text("StaticText1"), QString("bad.txt"));
+    QCOMPARE(FromUtf8(window.dialogs.messages.front()),
+             QString("неверное число: \r\nстрока 3, столбец 1 матрицы А"));
+    QVERIFY(window.dialogs.results.empty());
+
+    // One step gives back the whole first file.
+    window.driver.Grid("StringGrid1").setFocus();
+    window.driver.PressKeys("C-z");
+    QCOMPARE(window.driver.Texts("StringGrid1").cells,
+             (QList<QStringList>{{"9", "0", "0"}, {"0", "9", "0"}, {"0", "0", "9"}}));
+    QCOMPARE(window.driver.Texts("StringGrid2").cells, (QList<QStringList>{{"9"}, {"9"}, {"9"}}));
   }
 
   void aFileThatCannotBeOpenedReachesTheErrorBox() {

@@ -34,6 +34,12 @@ QString HelpText(MainWindow& window) {
   return window.form.findChild<QTextBrowser*>("HelpText")->toPlainText().simplified();
 }
 
+void WriteFile(const QString& path, const QByteArray& bytes) {
+  QFile file(path);
+  QVERIFY(file.open(QIODevice::WriteOnly));
+  file.write(bytes);
+}
+
 bool DragIsAccepted(QWidget& window, QMimeData& mime) {
   QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
   QApplication::sendEvent(&window, &enter);
@@ -217,6 +223,31 @@ class MainWindowTest : public QObject {
     QCOMPARE(label.toolTip(), QFileInfo(file.fileName()).absoluteFilePath());
   }
 
+  void theFileLabelNamesTheFileReadOrSavedLastAndNewClearsIt() {
+    QTemporaryDir folder;
+    const QString read = folder.filePath("read.txt");
+    WriteFile(read, "1  1\r\n 2 4\r\n");
+    MainWindow window;
+    const auto& label = *window.form.findChild<QLabel*>("StaticText1");
+    window.dialogs.openFileName = QFile::encodeName(read).toStdString();
+    window.driver.Click("Button3");
+    QCOMPARE(window.driver.Text("StaticText1"), QString("read.txt"));
+
+    window.dialogs.saveFileName = std::nullopt;
+    window.driver.Click("Button2");
+    QCOMPARE(window.driver.Text("StaticText1"), QString("read.txt"));
+    const QString saved = folder.filePath("saved.txt");
+    window.dialogs.saveFileName = QFile::encodeName(saved).toStdString();
+    window.driver.Click("Button2");
+    QVERIFY(QFile::exists(saved));
+    QCOMPARE(window.driver.Text("StaticText1"), QString("saved.txt"));
+    QCOMPARE(label.toolTip(), QFileInfo(saved).absoluteFilePath());
+
+    window.driver.Click("Button4");
+    QCOMPARE(window.driver.Text("StaticText1"), QString("* * * * * * * * * * * * * "));
+    QCOMPARE(label.toolTip(), QString());
+  }
+
   void enterOnAFocusedButtonPressesIt_data() {
     QTest::addColumn<int>("key");
     QTest::newRow("Enter") << int(Qt::Key_Return);
@@ -313,6 +344,8 @@ class MainWindowTest : public QObject {
     QTest::newRow("the cell a message names") << "ячейка выделяется";
     QTest::newRow("the decimal comma of any cell")
         << "не число, но становится числом, когда его единственная запятая заменена точкой";
+    QTest::newRow("a short file empties its rows") << "до которых файл не доходит";
+    QTest::newRow("a bad header changes nothing") << "остаются как были";
   }
 
   void theHelpTellsWhatTheWindowDoes() {

@@ -177,6 +177,7 @@ void MainWindowCommands::Button2Click() {
 void MainWindowCommands::SaveDataText(const std::string& path) {
   toolkit_.RunLong(kWritingStep,
                    [&](Progress& progress) { window_.Memo1.SaveToFile(path, progress); });
+  ShowFileName(path);
 }
 
 void MainWindowCommands::Button3Click() {
@@ -186,28 +187,30 @@ void MainWindowCommands::Button3Click() {
 
 void MainWindowCommands::ReadDataFile(const std::string& path) {
   // Everything is read and split before the window changes, so that a
-  // failed or cancelled read leaves it as it was.
+  // failed, cancelled or refused read leaves it as it was.
   DataFile file;
   toolkit_.RunLong(kReadingStep,
                    [&](Progress& progress) { file = DataFile::Load(path, progress); });
-  window_.Memo1 = file.TakeText();
-  window_.StaticText1Caption = std::filesystem::path(path).filename().string();
-  window_.StaticText1Path = path;
-
   if (!file.Order().Valid()) {
     toolkit_.ShowMessage(kBadOrderMessage);
     return;
   }
-  window_.Edit1.SetText(file.OrderText());
-  problem_.Order = file.Order().value;
-
   if (!file.RhsCount().Valid()) {
     toolkit_.ShowMessage(kBadRhsCountMessage);
     return;
   }
+  window_.Memo1 = file.TakeText();
+  ShowFileName(path);
+  window_.Edit1.SetText(file.OrderText());
+  problem_.Order = file.Order().value;
   problem_.RhsCount = file.RhsCount().value;
   window_.Edit2.SetText(file.RhsCountText());
   file.MoveRowsInto(window_.StringGrid1, window_.StringGrid2);
+}
+
+void MainWindowCommands::ShowFileName(const std::string& path) {
+  window_.StaticText1Caption = std::filesystem::path(path).filename().string();
+  window_.StaticText1Path = path;
 }
 
 void MainWindowCommands::FillDataRows(const RowTexts& coefficients, const RowTexts& rightSides) {
@@ -226,6 +229,8 @@ void MainWindowCommands::FillDataRows(const RowTexts& coefficients, const RowTex
 void MainWindowCommands::Button4Click() {
   window_.Label5Caption = kNewLabel5Caption;
   window_.Label5Colour = kNavy;
+  window_.StaticText1Caption = MainWindowState::kNoFileCaption;
+  window_.StaticText1Path.clear();
   const std::int64_t n = problem_.Order;
   window_.StringGrid1.EmptyCells(1, n, 1, n);
   window_.StringGrid2.EmptyCells(1, problem_.RhsCount, 1, n);

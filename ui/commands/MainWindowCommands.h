@@ -23,8 +23,11 @@ struct MainWindowState {
   TextGrid StringGrid2{2, 6};  // right sides
   std::string Label5Caption = "Столбцы  правой части ( В ).";
   std::uint32_t Label5Colour = 0x000080;  // navy, as 0xRRGGBB
-  std::string StaticText1Caption = "* * * * * * * * * * * * * ";
-  std::string StaticText1Path;  // the file read last, as it was asked for
+  // StaticText1 names the file read or written last; this caption, before
+  // any and after "Новая".
+  static constexpr const char* kNoFileCaption = "* * * * * * * * * * * * * ";
+  std::string StaticText1Caption = kNoFileCaption;
+  std::string StaticText1Path;  // that file, as it was asked for
   DataText Memo1;               // data text buffer
   // The cell a conversion stopped at, until the window has pointed at it.
   std::optional<GridCellPlace> StoppedCell;
@@ -101,7 +104,8 @@ class MainWindowCommands {
   // Faults: those of PrepareDataText and SaveDataText.
   void Button2Click();
   // The write command's save: Memo1, as PrepareDataText left it, saved at
-  // `path` (DataText::SaveToFile) as a long step. Fault: `Cannot create file
+  // `path` (DataText::SaveToFile) as a long step; then StaticText1 names the
+  // file. Fault: `Cannot create file
   // "<full path>". <system error text>`; Cancelled leaves the old file.
   void SaveDataText(const std::string& path);
   // The data text the write command saves: AllocArrays, then GridsToText on
@@ -120,16 +124,19 @@ class MainWindowCommands {
   // Reads the data file at `path` into the window (text/DataFile.h has the
   // format and the reading rules). The file is loaded and split first, so a
   // fault or a cancel (`Cannot open file "<full path>". <system error text>`,
-  // "Out of memory", Cancelled) changes nothing. Then Memo1 holds the file's
-  // text and StaticText1 its name without the folder; an invalid order shows
-  // "В файле неверно записан порядок системы. Проверьте..." and ends; else
-  // Edit1 gets the order text (its change handler runs when the text
-  // differs) and n its value; an invalid column count then shows "В файле
-  // неверно записано число столбцов  правой части. Проверьте ..." and ends;
-  // else m gets its value, Edit2 its text, and the rows fill the grids.
+  // "Out of memory", Cancelled) changes nothing. A header that does not give
+  // both sizes refuses the file and changes nothing either: an invalid order
+  // shows "В файле неверно записан порядок системы. Проверьте...", an
+  // invalid column count "В файле неверно записано число столбцов  правой
+  // части. Проверьте ...". Otherwise Memo1 holds the file's text, StaticText1
+  // its name without the folder, Edit1 gets the order text (its change
+  // handler runs when the text differs) and n its value, m its value and
+  // Edit2 its text, and the rows fill the grids: every data cell of rows
+  // 1 .. n within n and m columns that the file does not reach is emptied.
   void ReadDataFile(const std::string& path);
 
-  // "Новая": Label5 reads "Столбцы  правой части ( В )" in navy, the data
+  // "Новая": Label5 reads "Столбцы  правой части ( В )" in navy, StaticText1
+  // names no file, the data
   // cells of both grids within n x n and n x m are emptied, and FreeArrays
   // releases the matrices. No message; no fault.
   void Button4Click();
@@ -154,6 +161,8 @@ class MainWindowCommands {
   // Sets the cells of rows 1 .. n: n coefficient and m right-side cells each.
   // Raises "Out of memory" when the machine cannot hold that many texts.
   void FillDataRows(const RowTexts& coefficients, const RowTexts& rightSides);
+  // StaticText1 names the file at `path`.
+  void ShowFileName(const std::string& path);
 
   ProblemState& problem_;
   CommandToolkit& toolkit_;

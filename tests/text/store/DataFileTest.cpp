@@ -230,6 +230,11 @@ void ReadCellByCell(std::string_view line, std::int64_t n, std::int64_t m, Grids
     grids.coefficients.SetCell(j, kRow, next(takesTheRest));
   }
   for (std::int64_t j = 1; j <= m; ++j) grids.rightSides.SetCell(j, kRow, next(j == m));
+  // The rows up to n that the file has no line for.
+  for (std::int64_t r = kRow + 1; r <= n; ++r) {
+    for (std::int64_t j = 1; j <= n; ++j) grids.coefficients.SetCell(j, r, "");
+    for (std::int64_t j = 1; j <= m; ++j) grids.rightSides.SetCell(j, r, "");
+  }
 }
 
 // Where the two grids' rows 1 .. 3 first differ, "" when they do not.
@@ -326,7 +331,8 @@ const HugeSizeCase kHugeSizeCases[] = {
 };
 
 // A short line read with a header of huge sizes costs what the line holds,
-// not a text per cell, and still empties the old cells of its row.
+// not a text per cell, and still empties the old cells of its row and of the
+// rows up to n that have no line.
 TEST(DataFile, AShortLineUnderHugeSizesCostsWhatTheLineHolds) {
   constexpr std::int64_t kFewBytes = 4096;
   for (const HugeSizeCase& c : kHugeSizeCases) {
@@ -342,7 +348,11 @@ TEST(DataFile, AShortLineUnderHugeSizesCostsWhatTheLineHolds) {
       const TextGrid& grid = p.inRightSides ? grids.rightSides : grids.coefficients;
       EXPECT_EQ(grid.Cell(p.column, kRow), p.text) << c.name << " " << p.column;
     }
-    EXPECT_EQ(grids.coefficients.Cell(1000, kRow + 1), Grids::Old(1000, kRow + 1)) << c.name;
+    EXPECT_EQ(grids.coefficients.Cell(1000, kRow + 1),
+              c.n >= 1000 ? "" : Grids::Old(1000, kRow + 1))
+        << c.name;
+    EXPECT_EQ(grids.rightSides.Cell(1, kRow + 2), c.m >= 1 ? "" : Grids::Old(1, kRow + 2))
+        << c.name;
   }
 }
 
