@@ -36,9 +36,11 @@ class DataText {
   void LoadFromFile(const std::string& path, Progress& progress = NoProgress());
 
   // Writes every line followed by CR LF, as 8-bit text, creating or replacing
-  // the file so that it is always whole (ReplaceFile in FileReplacement.h,
-  // with its faults). A cancel (Cancelled; progress counts lines written)
-  // leaves the old file as it was and no temporary file.
+  // the file so that it is always whole, or writing it in place where it has
+  // other names or cannot be replaced (ReplaceFile in FileReplacement.h, with
+  // its faults). A cancel (Cancelled; progress counts lines written) leaves
+  // the old file as it was and no temporary file; during a write in place it
+  // is the fault that says the file may be incomplete.
   void SaveToFile(const std::string& path, Progress& progress = NoProgress()) const;
 
  private:

@@ -117,10 +117,13 @@ std::string ReadOpenFile(int fd, const std::string& path, Progress& progress) {
 
 }  // namespace
 
-void RaiseFileFault(const char* what, const std::string& path, int errorNumber) {
-  throw Fault(std::string("Cannot ") + what + " file \"" + EscapedText(FullPath(path)) + "\". " +
-              std::strerror(errorNumber));
+void RaiseFileFault(const char* what, const std::string& path, int errorNumber, std::string note) {
+  throw FileFault(std::string("Cannot ") + what + " file \"" + ShownPath(path) + "\". " +
+                      std::strerror(errorNumber),
+                  std::move(note));
 }
+
+std::string ShownPath(const std::string& path) { return EscapedText(FullPath(path)); }
 
 FileDescriptor::~FileDescriptor() {
   if (fd_ >= 0) ::close(fd_);

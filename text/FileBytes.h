@@ -1,7 +1,9 @@
 #pragma once
 
 #include <string>
+#include <utility>
 
+#include "core/Fault.h"
 #include "core/Progress.h"
 
 // Reading a file's bytes from a path, and what reading and writing files share.
@@ -23,10 +25,26 @@ inline constexpr const char* kStandardInputPath = "/dev/stdin";
 // `Cannot open file "<full path>". <system error text>`.
 std::string ReadFileBytes(const std::string& path, Progress& progress = NoProgress());
 
-// Raises the Fault of a file operation on `path` that failed with
-// `errorNumber`; `what` is "open" or "create". The full path in it is
-// escaped as EscapedText (EchoedText.h) escapes it.
-[[noreturn]] void RaiseFileFault(const char* what, const std::string& path, int errorNumber);
+// The fault of a file operation: `Cannot <what> file "<full path>". <system
+// error text>`, and, where that alone would mislead, a line in Russian on
+// what befell the file, which the error box shows under it.
+class FileFault : public Fault {
+ public:
+  FileFault(const std::string& text, std::string note) : Fault(text), note_(std::move(note)) {}
+  const std::string& Note() const { return note_; }
+
+ private:
+  std::string note_;
+};
+
+// Raises the FileFault of a file operation on `path` that failed with
+// `errorNumber`; `what` is "open", "create" or "write".
+[[noreturn]] void RaiseFileFault(const char* what, const std::string& path, int errorNumber,
+                                 std::string note = {});
+
+// `path` as a file fault names it: in full, lexically normal, escaped as
+// EscapedText (EchoedText.h) escapes it.
+std::string ShownPath(const std::string& path);
 
 // Closes a file descriptor on every way out unless closed before.
 class FileDescriptor {

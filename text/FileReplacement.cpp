@@ -9,6 +9,7 @@
 #include <random>
 #include <utility>
 
+#include "core/Progress.h"
 #include "text/FileBytes.h"
 
 namespace {
@@ -47,12 +48,64 @@ bool WithFreeName(std::string& name, Attempt attempt) {
   return false;
 }
 
+// Linux follows at most this many symbolic links in one path.
+constexpr int kMostLinks = 40;
+
+constexpr const char* kLoopNote =
+    "Это символическая ссылка, но цепочка ссылок замкнута в кольцо или длиннее 40 ссылок.";
+constexpr const char* kInPlaceNote =
+    "Файл записывался поверх прежнего и теперь может быть неполным.";
+
+std::string LinkNote(const std::string& target, bool missing) {
+  return "Это символическая ссылка на «" + ShownPath(target) + "»" +
+         (missing ? ", а такого файла нет." : ".");
+}
+
+// Where a save to the path the user asked for goes: the path itself, or the
+// end of its chain of symbolic links, so that the links stay links. A fault
+// names the asked path, with a note on the link's target when there is one.
+struct SaveTarget {
+  const std::string& asked;
+  std::string path;
+  std::string note;
+
+  [[noreturn]] void Fail(const char* what, int errorNumber, const char* more = nullptr) const {
+    std::string lines = note;
+    if (more != nullptr) lines += (lines.empty() ? "" : "\r\n") + std::string(more);
+    RaiseFileFault(what, asked, errorNumber, lines);
+  }
+};
+
+// Follows the links from `path` as QSaveFile does: each relative target
+// from its link's folder. A missing file at the end of a link (dangling) and
+// a loop are faults; a missing file asked for directly is a new file.
+SaveTarget SaveTargetOf(const std::string& path) {
+  SaveTarget target{path, path, {}};
+  for (int links = 0;; ++links) {
+    struct stat status {};
+    if (::lstat(target.path.c_str(), &status) != 0) {
+      if (links == 0) return target;  // the save's own faults tell what is wrong
+      const int error = errno;
+      target.note = LinkNote(target.path, error == ENOENT);
+      target.Fail("create", error);
+    }
+    if (!S_ISLNK(status.st_mode)) return target;
+    if (links == kMostLinks) RaiseFileFault("create", path, ELOOP, kLoopNote);
+    std::error_code error;
+    const std::filesystem::path next = std::filesystem::read_symlink(target.path, error);
+    if (error) target.Fail("create", error.value());
+    target.path = (std::filesystem::path(target.path).parent_path() / next).string();
+    target.note = LinkNote(target.path, false);
+  }
+}
+
 // The file being written in the target's folder: without a name until it
 // is committed, or under a hidden temporary name that goes on every way out
 // but the commit.
 class NewFile {
  public:
-  NewFile(int folder, const std::string& path) : folder_(folder), path_(path) {
+  // Whether the file could be created is Opened(); why not, OpenError().
+  NewFile(int folder, const SaveTarget& target) : folder_(folder), target_(target) {
     // 0666: open applies the umask, so it is never changed to learn it.
     file_ = ::openat(folder, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
     if (file_ < 0 && (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL)) {
@@ -61,7 +114,10 @@ class NewFile {
         return file_ >= 0;
       });
     }
-    if (file_ < 0) RaiseFileFault("create", path, errno);
+    if (file_ < 0) {
+      openError_ = errno;
+      name_.clear();
+    }
   }
   NewFile(const NewFile&) = delete;
   NewFile& operator=(const NewFile&) = delete;
@@ -70,8 +126,10 @@ class NewFile {
     if (!name_.empty()) ::unlinkat(folder_, name_.c_str(), 0);
   }
 
+  bool Opened() const { return file_ >= 0; }
+  int OpenError() const { return openError_; }
   int Get() const { return file_; }
-  [[noreturn]] void Fail(int errorNumber) const { RaiseFileFault("create", path_, errorNumber); }
+  [[noreturn]] void Fail(int errorNumber) const { target_.Fail("create", errorNumber); }
 
   // Gives the written file the target's name: an unnamed file gets a hidden
   // name first, which the rename then moves over the target.
@@ -98,8 +156,9 @@ class NewFile {
   }
 
   int folder_;
-  const std::string& path_;
+  const SaveTarget& target_;
   int file_ = -1;
+  int openError_ = 0;
   std::string name_;  // the temporary name while there is one
 };
 
@@ -113,25 +172,68 @@ void KeepOwnerAndMode(const NewFile& file, const struct stat& old) {
   if (::fchmod(file.Get(), old.st_mode & 07777) != 0) file.Fail(errno);
 }
 
+// In a folder with the sticky bit (/tmp) only the owner of the file, the
+// owner of the folder and root may replace a file, however writable it is.
+bool StickyFolderKeeps(int folder, const struct stat& old) {
+  struct stat status {};
+  if (::fstat(folder, &status) != 0 || (status.st_mode & S_ISVTX) == 0) return false;
+  const uid_t user = ::geteuid();
+  return user != 0 && user != old.st_uid && user != status.st_uid;
+}
+
+// Writes the existing file itself, as QSaveFile's direct write does: a
+// replacement would cut its other names off it, or cannot be made where the
+// folder may not be written. The whole text first, then the cut of what the
+// old text had beyond it, then the disk. Once a byte is written, a failure or
+// a cancel leaves the file incomplete, and its fault says so.
+void WriteInPlace(const SaveTarget& target, const std::function<void(const ByteSink&)>& produce) {
+  FileDescriptor file(::open(target.path.c_str(), O_WRONLY | O_CLOEXEC));
+  if (file.Get() < 0) target.Fail("create", errno);
+  off_t length = 0;
+  const auto fail = [&](int errorNumber) { target.Fail("write", errorNumber, kInPlaceNote); };
+  try {
+    produce([&](std::string_view bytes) {
+      if (!WriteAll(file.Get(), bytes)) fail(errno);
+      length += static_cast<off_t>(bytes.size());
+    });
+  } catch (const Cancelled&) {
+    if (length == 0) throw;
+    fail(ECANCELED);
+  }
+  if (::ftruncate(file.Get(), length) != 0) fail(errno);
+  if (::fsync(file.Get()) != 0) fail(errno);
+  if (!file.Close()) fail(errno);
+}
+
 }  // namespace
 
 void ReplaceFile(const std::string& path, const std::function<void(const ByteSink&)>& produce) {
+  const SaveTarget target = SaveTargetOf(path);
+  struct stat old {};
+  const bool exists = ::stat(target.path.c_str(), &old) == 0;
   // Replacing a file the user may not write would get round its protection.
-  if (::faccessat(AT_FDCWD, path.c_str(), F_OK, 0) == 0 &&
-      ::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0) {
-    RaiseFileFault("create", path, errno);
-  }
-  const std::filesystem::path target(path);
-  const std::string folderPath = target.has_parent_path() ? target.parent_path().string() : ".";
-  const std::string name = target.filename().string();
+  if (exists && ::faccessat(AT_FDCWD, target.path.c_str(), W_OK, AT_EACCESS) != 0)
+    target.Fail("create", errno);
+  if (exists && S_ISDIR(old.st_mode)) target.Fail("create", EISDIR);
+  const std::filesystem::path targetPath(target.path);
+  const std::string folderPath =
+      targetPath.has_parent_path() ? targetPath.parent_path().string() : ".";
+  const std::string name = targetPath.filename().string();
   FileDescriptor folder(::open(folderPath.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-  if (folder.Get() < 0) RaiseFileFault("create", path, errno);
+  if (folder.Get() < 0) target.Fail("create", errno);
 
-  NewFile file(folder.Get(), path);
+  const bool regular = exists && S_ISREG(old.st_mode);
+  if (regular && (old.st_nlink > 1 || StickyFolderKeeps(folder.Get(), old)))
+    return WriteInPlace(target, produce);
+  NewFile file(folder.Get(), target);
+  if (!file.Opened()) {
+    const int error = file.OpenError();
+    if (regular && (error == EACCES || error == EPERM)) return WriteInPlace(target, produce);
+    target.Fail("create", error);
+  }
   produce([&](std::string_view bytes) {
     if (!WriteAll(file.Get(), bytes)) file.Fail(errno);
   });
-  struct stat old {};
   if (::fstatat(folder.Get(), name.c_str(), &old, 0) == 0) KeepOwnerAndMode(file, old);
   if (::fsync(file.Get()) != 0) file.Fail(errno);
   file.Commit(name);

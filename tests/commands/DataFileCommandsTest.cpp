@@ -342,6 +342,23 @@ TEST_F(DataFileCommandsTest, FileThatCannotBeCreatedIsAFaultNamingItsPath) {
   EXPECT_TRUE(error.ends_with(".")) << error;
 }
 
+// The box names the link the user chose and, on a line of its own, where it
+// leads; nothing is written.
+TEST_F(DataFileCommandsTest, SavingOntoADanglingLinkShowsWhereItLeads) {
+  const std::string link = folder.File("link.txt");
+  std::filesystem::create_symlink("gone.txt", link);
+  commands.Button5Click();
+  dialogs.fileNames = {link};
+  EXPECT_FALSE(RunCommand(dialogs, [&] { commands.Button2Click(); }));
+  EXPECT_EQ(
+      dialogs.Events().back(),
+      (Event{Kind::Error, "Cannot create file \"" + link +
+                              "\". No such file or directory.\r\nЭто символическая ссылка на «" +
+                              folder.File("gone.txt") + "», а такого файла нет."}));
+  EXPECT_FALSE(std::filesystem::exists(folder.File("gone.txt")));
+  EXPECT_TRUE(std::filesystem::is_symlink(link));
+}
+
 // A second main window, freshly started, to read back what the first wrote.
 struct FreshWindow {
   FreshWindow() { commands.FormCreate(); }

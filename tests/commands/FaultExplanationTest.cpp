@@ -4,6 +4,7 @@
 #include <string>
 
 #include "core/Fault.h"
+#include "text/FileBytes.h"
 #include "text/GridCellPlace.h"
 #include "ui/commands/FaultExplanation.h"
 
@@ -52,6 +53,12 @@ INSTANTIATE_TEST_SUITE_P(
                     throw CellFault(FaultText::kOverflow, {GridCellPlace::Grid::kRightSides, 3, 1});
                   },
                   kBeyondRange + "\r\nстрока 1, столбец 3 правой части В"},
+        Explained{"FileFaultNoteFollowsOnALineOfItsOwn",
+                  [] {
+                    throw FileFault("Cannot write file \"/a\". No space left on device",
+                                    "Файл может быть неполным.");
+                  },
+                  "\r\nФайл может быть неполным."},
         Explained{"FileErrorSpeaksForItself",
                   [] { throw Fault("Cannot open file \"/a\". No such file or directory"); }, ""}),
     [](const auto& info) { return std::string(info.param.name); });

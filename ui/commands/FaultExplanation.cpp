@@ -6,6 +6,7 @@
 
 #include "core/Fault.h"
 #include "core/MachineMemory.h"
+#include "text/FileBytes.h"
 #include "text/GridCellPlace.h"
 
 namespace {
@@ -59,6 +60,9 @@ std::string Meaning(const Fault& fault) {
 std::string FaultExplanation(const Fault& fault) {
   std::string lines;
   if (const std::string meaning = Meaning(fault); !meaning.empty()) lines += kLineBreak + meaning;
+  if (const auto* file = dynamic_cast<const FileFault*>(&fault); file && !file->Note().empty()) {
+    lines += kLineBreak + file->Note();
+  }
   if (const auto* cell = dynamic_cast<const CellFault*>(&fault)) {
     lines += kLineBreak + PlaceText(cell->Place());
   }

@@ -6,10 +6,11 @@ class Fault;
 
 // What a fault means for the user's system, in Russian, to follow the
 // fault's own text in the error box: each line starts with the box's line
-// break. Empty for faults that explain themselves, such as a file error.
+// break. Empty for faults that explain themselves, such as most file errors.
 //   division by zero, invalid operation: the matrix is singular
 //   overflow: numbers beyond the range of Extended
 //   range check: an order or column count the arrays cannot have
 //   out of memory: how much was needed and how much the machine can give
-// A CellFault adds the cell it was raised at.
+// A FileFault adds its note (what befell the file), a CellFault the cell it
+// was raised at.
 std::string FaultExplanation(const Fault& fault);

@@ -105,8 +105,8 @@ class MainWindowCommands {
   void Button2Click();
   // The write command's save: Memo1, as PrepareDataText left it, saved at
   // `path` (DataText::SaveToFile) as a long step; then StaticText1 names the
-  // file. Fault: `Cannot create file "<full path>". <system error text>`;
-  // Cancelled leaves the old file.
+  // file. Fault: `Cannot create file "<full path>". <system error text>` (or
+  // `Cannot write file` for a write in place); Cancelled leaves the old file.
   void SaveDataText(const std::string& path);
   // The data text the write command saves: AllocArrays, then GridsToText on
   // Edit1, Edit2, Edit3 and both grids into Augmented, FileDigits and Memo1.

@@ -1,3 +1,4 @@
+#include <grp.h>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -10,7 +11,10 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
+#include <optional>
+#include <ostream>
 #include <random>
 #include <string>
 #include <string_view>
@@ -23,6 +27,7 @@
 #include "tests/support/TestFolder.h"
 #include "tests/text/store/FileCallJournal.h"
 #include "text/DataText.h"
+#include "text/FileBytes.h"
 
 using namespace std::string_literals;
 namespace fs = std::filesystem;
@@ -78,6 +83,43 @@ std::string FaultOf(Action action) {
     return fault.what();
   }
   return "";
+}
+
+// The text and the note of the FileFault that `action` raises, both "" when
+// it raises none.
+struct Raised {
+  std::string text;
+  std::string note;
+  bool operator==(const Raised&) const = default;
+  friend std::ostream& operator<<(std::ostream& os, const Raised& r) {
+    return os << '"' << r.text << "\" note \"" << r.note << '"';
+  }
+};
+
+template <typename Action>
+Raised RaisedBy(Action action) {
+  try {
+    action();
+  } catch (const FileFault& fault) {
+    return {fault.what(), fault.Note()};
+  }
+  return {};
+}
+
+// Saves a line of 100000 bytes with files limited to 4096 bytes, so that the
+// write fails half-way with EFBIG.
+Raised SavedPastAFileSizeLimit(const fs::path& path) {
+  rlimit saved{};
+  EXPECT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+  rlimit small = saved;
+  small.rlim_cur = 4096;
+  const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+  EXPECT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+  const Raised raised =
+      RaisedBy([&] { TextOfLines({std::string(100000, '1')}).SaveToFile(path.string()); });
+  ::setrlimit(RLIMIT_FSIZE, &saved);
+  std::signal(SIGXFSZ, oldHandler);
+  return raised;
 }
 
 // A fresh folder for each test, removed afterwards.
@@ -254,18 +296,7 @@ void DataTextFiles::ExpectAFailingWriteLeavesTheOldFileWhole() {
   const fs::path path = folder_ / "data.txt";
   const std::string old = "3  1\r\n 1 2 3 4\r\n";
   WriteBytes(path, old);
-  rlimit saved{};
-  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
-  rlimit small = saved;
-  small.rlim_cur = 4096;
-  const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
-  const std::string fault =
-      FaultOf([&] { TextOfLines({std::string(100000, '1')}).SaveToFile(path.string()); });
-  ::setrlimit(RLIMIT_FSIZE, &saved);
-  std::signal(SIGXFSZ, oldHandler);
-
-  EXPECT_EQ(fault, ExpectedFault("create", path, EFBIG));
+  EXPECT_EQ(SavedPastAFileSizeLimit(path).text, ExpectedFault("create", path, EFBIG));
   EXPECT_EQ(ReadBytes(path), old);
   EXPECT_EQ(FolderNames(), std::vector<std::string>{"data.txt"});
 }
@@ -551,6 +582,210 @@ TEST_F(DataTextFiles, RootReplacingAnotherUsersFileKeepsItsOwnerGroupAndMode) {
     EXPECT_EQ(status.st_gid, 23456u) << unnamedFiles;
     EXPECT_EQ(status.st_mode & 07777, 02640u) << unnamedFiles;
     EXPECT_EQ(ReadBytes(path), "new\r\n");
+  }
+}
+
+const std::string kInPlaceNote = "Файл записывался поверх прежнего и теперь может быть неполным.";
+
+std::string LinkNote(const fs::path& target, const char* tail = ".") {
+  return "Это символическая ссылка на «" + fs::absolute(target).lexically_normal().string() + "»" +
+         tail;
+}
+
+ino_t InodeOf(const fs::path& path) {
+  struct stat status {};
+  EXPECT_EQ(::stat(path.c_str(), &status), 0);
+  return status.st_ino;
+}
+
+// Before, a save replaced the link itself by a regular file, and the file it
+// pointed to kept its old bytes.
+TEST_F(DataTextFiles, SavingThroughAChainOfLinksReplacesTheFileAtItsEndAndKeepsTheLinks) {
+  fs::create_directories(folder_ / "links");
+  fs::create_directories(folder_ / "real");
+  const fs::path real = folder_ / "real" / "data.txt";
+  WriteBytes(real, std::string(5000, 'z'));
+  fs::permissions(real, fs::perms(0640));
+  // A relative target counts from its link's folder, not from the current one.
+  fs::create_symlink("links/second", folder_ / "first");
+  fs::create_symlink("../real/data.txt", folder_ / "links" / "second");
+  fs::create_symlink(real, folder_ / "absolute");
+  for (const bool unnamedFiles : {true, false}) {
+    for (const char* asked : {"first", "absolute"}) {
+      const FileCallJournal journal(!unnamedFiles);
+      const std::string line = std::string("via ") + asked;
+      TextOfLines({line}).SaveToFile((folder_ / asked).string());
+      EXPECT_EQ(ReadBytes(real), line + "\r\n") << asked;
+      EXPECT_EQ(fs::status(real).permissions(), fs::perms(0640)) << asked;
+      EXPECT_EQ(fs::read_symlink(folder_ / "first"), "links/second");
+      EXPECT_EQ(fs::read_symlink(folder_ / "links" / "second"), "../real/data.txt");
+      EXPECT_EQ(fs::read_symlink(folder_ / "absolute"), real);
+      std::vector<std::string> names;
+      for (const auto& entry : fs::directory_iterator(folder_ / "real"))
+        names.push_back(entry.path().filename().string());
+      EXPECT_EQ(names, std::vector<std::string>{"data.txt"}) << asked;
+    }
+  }
+}
+
+// Before, a link to a folder became a file; a link whose target is missing
+// became a file in place of the link; a loop of links the same.
+TEST_F(DataTextFiles, ALinkToAFolderADanglingLinkOrALoopIsAFaultAndNothingIsWritten) {
+  const fs::path folder = folder_ / "folder";
+  fs::create_directory(folder);
+  WriteBytes(folder / "inside.txt", "kept");
+  fs::create_symlink("folder", folder_ / "to-folder");
+  fs::create_symlink("missing.txt", folder_ / "dangling");
+  fs::create_symlink("loop-b", folder_ / "loop-a");
+  fs::create_symlink("loop-a", folder_ / "loop-b");
+  fs::create_symlink("self", folder_ / "self");
+  const std::string loopNote =
+      "Это символическая ссылка, но цепочка ссылок замкнута в кольцо или длиннее 40 ссылок.";
+  const struct {
+    const char* link;
+    Raised raised;
+  } cases[] = {
+      {"to-folder", {ExpectedFault("create", folder_ / "to-folder", EISDIR), LinkNote(folder)}},
+      {"dangling",
+       {ExpectedFault("create", folder_ / "dangling", ENOENT),
+        LinkNote(folder_ / "missing.txt", ", а такого файла нет.")}},
+      {"loop-a", {ExpectedFault("create", folder_ / "loop-a", ELOOP), loopNote}},
+      {"self", {ExpectedFault("create", folder_ / "self", ELOOP), loopNote}},
+  };
+  const std::vector<std::string> names = FolderNames();
+  for (const auto& c : cases) {
+    const fs::path link = folder_ / c.link;
+    const fs::path target = fs::read_symlink(link);
+    EXPECT_EQ(RaisedBy([&] { TextOfLines({"1"}).SaveToFile(link.string()); }), c.raised) << c.link;
+    EXPECT_EQ(fs::read_symlink(link), target) << c.link;
+    EXPECT_EQ(FolderNames(), names) << c.link;
+  }
+  EXPECT_EQ(ReadBytes(folder / "inside.txt"), "kept");
+  EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 1);
+}
+
+// Before, the save gave the name a new file, so that the file's other names
+// kept the old text.
+TEST_F(DataTextFiles, AFileWithSeveralNamesIsWrittenInPlaceSoThatEveryNameSeesTheNewText) {
+  const fs::path path = folder_ / "data.txt";
+  const fs::path other = folder_ / "other-name.txt";
+  WriteBytes(path, std::string(10000, 'z'));
+  fs::create_hard_link(path, other);
+  const ino_t inode = InodeOf(path);
+  std::vector<std::string> calls;
+  {
+    const FileCallJournal journal;
+    TextOfLines({"2  1", " 1 2 3"}).SaveToFile(path.string());
+    calls = journal.Calls();
+  }
+  EXPECT_EQ(ReadBytes(other), "2  1\r\n 1 2 3\r\n");
+  EXPECT_EQ(InodeOf(path), inode);
+  EXPECT_EQ(fs::hard_link_count(path), 2u);
+  EXPECT_EQ(calls, std::vector<std::string>{"fsync file"});
+  EXPECT_EQ(FolderNames(), (std::vector<std::string>{"data.txt", "other-name.txt"}));
+}
+
+TEST_F(DataTextFiles, AFailedOrCancelledWriteInPlaceSaysTheFileMayBeIncomplete) {
+  const fs::path path = folder_ / "data.txt";
+  WriteBytes(path, "old");
+  fs::create_hard_link(path, folder_ / "other-name.txt");
+
+  EXPECT_EQ(SavedPastAFileSizeLimit(path),
+            (Raised{ExpectedFault("write", path, EFBIG), kInPlaceNote}));
+
+  CancellingProgress cancelAtOnce(1);
+  EXPECT_EQ(RaisedBy([&] { ManyNumberLines().SaveToFile(path.string(), cancelAtOnce); }),
+            (Raised{ExpectedFault("write", path, ECANCELED), kInPlaceNote}));
+}
+
+// Runs `save` in a child process as a user to whom a folder's modes apply,
+// which root's are not: nobody (65534) when the test runs as root, else the
+// test's own user. What it raised comes back; nullopt when the child could
+// not become nobody.
+std::optional<Raised> AsAnOrdinaryUser(const std::function<void()>& save) {
+  int channel[2];
+  EXPECT_EQ(::pipe(channel), 0);
+  const pid_t child = ::fork();
+  if (child == 0) {
+    ::close(channel[0]);
+    constexpr uid_t kNobody = 65534;
+    if (::geteuid() == 0 &&
+        (::setgroups(0, nullptr) != 0 || ::setgid(kNobody) != 0 || ::setuid(kNobody) != 0))
+      ::_exit(3);
+    const Raised raised = RaisedBy(save);
+    const std::string message = raised.text + '\0' + raised.note;
+    const bool sent =
+        ::write(channel[1], message.data(), message.size()) == static_cast<ssize_t>(message.size());
+    ::_exit(sent ? 0 : 4);
+  }
+  ::close(channel[1]);
+  std::string message;
+  char piece[4096];
+  for (ssize_t got; (got = ::read(channel[0], piece, sizeof piece)) > 0;)
+    message.append(piece, got);
+  ::close(channel[0]);
+  int status = 0;
+  EXPECT_EQ(::waitpid(child, &status, 0), child);
+  if (WIFEXITED(status) && WEXITSTATUS(status) == 3) return std::nullopt;
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  const std::size_t end = message.find('\0');
+  if (end == std::string::npos) return Raised{};
+  return Raised{message.substr(0, end), message.substr(end + 1)};
+}
+
+// Before, the save could not make its new file in such a folder and failed
+// with "Permission denied", though the file itself may be written.
+TEST_F(DataTextFiles, AWritableFileInAFolderTheUserCannotWriteIsWrittenInPlace) {
+  const fs::path folder = folder_ / "read-only";
+  fs::create_directory(folder);
+  const fs::path path = folder / "data.txt";
+  const fs::path readOnly = folder / "read-only.txt";
+  WriteBytes(path, std::string(10000, 'z'));
+  WriteBytes(readOnly, "kept");
+  fs::permissions(path, fs::perms(0666));
+  fs::permissions(readOnly, fs::perms(0444));
+  fs::permissions(folder, fs::perms(0555));
+  const ino_t inode = InodeOf(path);
+  const auto save = [](const fs::path& target) {
+    return AsAnOrdinaryUser([&] { TextOfLines({"1  1", " 2 3"}).SaveToFile(target.string()); });
+  };
+
+  const std::optional<Raised> inPlace = save(path);
+  const std::optional<Raised> newFile = save(folder / "new.txt");
+  const std::optional<Raised> notWritable = save(readOnly);
+  fs::permissions(folder, fs::perms(0755));
+  if (!inPlace) GTEST_SKIP() << "the test cannot become the user nobody (65534)";
+  EXPECT_EQ(*inPlace, Raised{});
+  EXPECT_EQ(ReadBytes(path), "1  1\r\n 2 3\r\n");
+  EXPECT_EQ(InodeOf(path), inode);
+  // Where no file stands, or where it may not be written, nothing changes.
+  EXPECT_EQ(newFile, (Raised{ExpectedFault("create", folder / "new.txt", EACCES), ""}));
+  EXPECT_EQ(notWritable, (Raised{ExpectedFault("create", readOnly, EACCES), ""}));
+  EXPECT_EQ(ReadBytes(readOnly), "kept");
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(folder))
+    names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"data.txt", "read-only.txt"}));
+}
+
+// In a sticky folder such as /tmp only a file's owner may replace it, so
+// another user's writable file is written in place there as well.
+TEST_F(DataTextFiles, AnotherUsersWritableFileInAStickyFolderIsWrittenInPlace) {
+  const fs::path folder = folder_ / "sticky";
+  fs::create_directory(folder);
+  fs::permissions(folder, fs::perms(01777));
+  const fs::path path = folder / "theirs.txt";
+  WriteBytes(path, "old old old");
+  fs::permissions(path, fs::perms(0666));
+  const ino_t inode = InodeOf(path);
+  const std::optional<Raised> raised =
+      AsAnOrdinaryUser([&] { TextOfLines({"new"}).SaveToFile(path.string()); });
+  if (!raised) GTEST_SKIP() << "the test cannot become the user nobody (65534)";
+  EXPECT_EQ(*raised, Raised{});
+  EXPECT_EQ(ReadBytes(path), "new\r\n");
+  if (::geteuid() == 0) {
+    EXPECT_EQ(InodeOf(path), inode);  // nobody is no owner: a replacement would have failed
   }
 }
 
