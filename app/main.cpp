@@ -53,6 +53,7 @@ int main(int argc, char* argv[]) {
   QtDialogs dialogs(form3);
   TForm1 form1(problem, dialogs);
   form3.SetRefineCommand([&form1] { form1.RefineSolution(); });
+  form3.SetSaveCommand([&form1] { form1.SaveResults(); });
   form1.show();
   // Read once the event loop runs, so that an error box has the window
   // behind it.

@@ -63,3 +63,19 @@ TableRefusal SystemShape(const TextTable& table) {
   if (columns <= rows) return {TableRefusal::Kind::kTooFewColumns, 0, 0, columns, rows};
   return {};
 }
+
+void SaveTable(const std::string& path, TableFormat format, const MatrixView& matrix,
+               const NumberForm& form, Progress& progress) {
+  ReplaceFile(path, [&](const ByteSink& sink) {
+    switch (format) {
+      case TableFormat::kCsvSemicolon:
+        return WriteCsv(matrix, form, ';', sink, progress);
+      case TableFormat::kCsvComma:
+        return WriteCsv(matrix, form, ',', sink, progress);
+      case TableFormat::kTextMatrix:
+        return WriteTextMatrix(matrix, form, sink, progress);
+      case TableFormat::kMatrixMarket:
+        return WriteMatrixMarket(matrix, form, sink, progress);
+    }
+  });
+}

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string>
 #include <string_view>
 
 #include "text/MatrixTable.h"
@@ -23,3 +24,12 @@ TableReading ReadTable(std::string_view bytes, FileFormat format,
 // Refuses as RectangularShape does, and a table of no more columns than rows
 // as kTooFewColumns (`expected` rows, `cells` columns).
 TableRefusal SystemShape(const TextTable& table);
+
+// The table formats a matrix is written in.
+enum class TableFormat { kCsvSemicolon, kCsvComma, kTextMatrix, kMatrixMarket };
+
+// Creates or replaces the file at `path` (ReplaceFile, with its faults) with
+// the matrix in that format, each number in `form`. Progress counts rows
+// (Matrix Market: columns); a cancel (Cancelled) leaves the old file.
+void SaveTable(const std::string& path, TableFormat format, const MatrixView& matrix,
+               const NumberForm& form, Progress& progress = NoProgress());

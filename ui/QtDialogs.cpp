@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QMessageBox>
+#include <algorithm>
 
 #include "ui/ProgressDialogStep.h"
 #include "ui/Unit3.h"
@@ -21,35 +22,54 @@ int ShowBox(QMessageBox::Icon icon, const std::string& text, QMessageBox::Standa
   return box.exec();
 }
 
-// Offered after the commands' own filter when opening, for a data file
-// saved under another extension.
+// Offered after the commands' own filters when opening, for a file saved
+// under another extension.
 const QString kAllFilesFilter = QStringLiteral("Все файлы (*)");
 
-// The extension of a filter pattern such as "*.txt", or nothing.
+// The extension of a filter's first pattern, "txt" of "*.txt", or nothing.
 QString PatternExtension(const std::string& pattern) {
-  const QString text = FromUtf8(pattern);
+  const QString text = FromUtf8(pattern).section(' ', 0, 0);
   return text.startsWith(QStringLiteral("*.")) ? text.mid(2) : QString();
 }
 
-// The path as the file functions want it: in the file system's encoding.
-// A name saved without an extension gets the filter's, so that the open
-// dialog shows the file again; replacing a file is asked first (in Russian
-// with Qt's translation).
-std::optional<std::string> AskFileName(const FileDialogOptions& options,
-                                       QFileDialog::AcceptMode mode) {
+QString FilterText(const std::string& name, const std::string& pattern) {
+  return FromUtf8(name + " (" + pattern + ")");
+}
+
+// The path as the file functions want it: in the file system's encoding,
+// with the index of the filter chosen (0 for the first). A name saved
+// without an extension gets the chosen filter's, so that the open dialog
+// shows the file again; replacing a file is asked first (in Russian with
+// Qt's translation).
+std::optional<FileChoice> AskFile(const FileDialogOptions& options, QFileDialog::AcceptMode mode) {
   QFileDialog dialog(QApplication::activeWindow(), FromUtf8(options.title),
                      FromUtf8(options.initialFolder));
-  const QString filter = FromUtf8(options.filterName + " (" + options.filterPattern + ")");
+  QStringList filters{FilterText(options.filterName, options.filterPattern)};
+  QStringList extensions{PatternExtension(options.filterPattern)};
+  for (const FileFilter& filter : options.moreFilters) {
+    filters << FilterText(filter.name, filter.pattern);
+    extensions << PatternExtension(filter.pattern);
+  }
   dialog.setAcceptMode(mode);
   dialog.setFileMode(QFileDialog::AnyFile);
   if (mode == QFileDialog::AcceptSave) {
-    dialog.setNameFilter(filter);
-    dialog.setDefaultSuffix(PatternExtension(options.filterPattern));
+    dialog.setDefaultSuffix(extensions.constFirst());
+    QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, [&](const QString& filter) {
+      dialog.setDefaultSuffix(extensions.value(filters.indexOf(filter)));
+    });
   } else {
-    dialog.setNameFilters({filter, kAllFilesFilter});
+    filters << kAllFilesFilter;
   }
+  dialog.setNameFilters(filters);
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
-  return QFile::encodeName(dialog.selectedFiles().constFirst()).toStdString();
+  const auto chosen = static_cast<std::size_t>(
+      std::max<qsizetype>(filters.indexOf(dialog.selectedNameFilter()), 0));
+  return FileChoice{QFile::encodeName(dialog.selectedFiles().constFirst()).toStdString(), chosen};
+}
+
+std::optional<std::string> PathOf(std::optional<FileChoice> choice) {
+  if (!choice) return std::nullopt;
+  return std::move(choice->path);
 }
 
 }  // namespace
@@ -66,11 +86,15 @@ bool QtDialogs::AskYesNo(const std::string& text) {
 }
 
 std::optional<std::string> QtDialogs::AskSaveFileName(const FileDialogOptions& options) {
-  return AskFileName(options, QFileDialog::AcceptSave);
+  return PathOf(AskSaveFile(options));
 }
 
 std::optional<std::string> QtDialogs::AskOpenFileName(const FileDialogOptions& options) {
-  return AskFileName(options, QFileDialog::AcceptOpen);
+  return PathOf(AskFile(options, QFileDialog::AcceptOpen));
+}
+
+std::optional<FileChoice> QtDialogs::AskSaveFile(const FileDialogOptions& options) {
+  return AskFile(options, QFileDialog::AcceptSave);
 }
 
 void QtDialogs::ShowResults(const std::string& caption) { results_.ShowModal(FromUtf8(caption)); }

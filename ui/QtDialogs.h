@@ -16,6 +16,7 @@ class QtDialogs : public CommandToolkit {
   bool AskYesNo(const std::string& text) override;
   std::optional<std::string> AskSaveFileName(const FileDialogOptions& options) override;
   std::optional<std::string> AskOpenFileName(const FileDialogOptions& options) override;
+  std::optional<FileChoice> AskSaveFile(const FileDialogOptions& options) override;
   void ShowResults(const std::string& caption) override;
   void ShowError(const std::string& text) override;
   void RunLong(const std::string& what, const std::function<void(Progress&)>& work) override;

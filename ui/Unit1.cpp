@@ -336,6 +336,10 @@ void TForm1::RefineSolution() {
   Run([this] { commands_.RefineSolution(); });
 }
 
+void TForm1::SaveResults() {
+  Run([this] { commands_.SaveResults(); });
+}
+
 void TForm1::OpenDataFile(const std::string& fileName) {
   Run([this, &fileName] { commands_.ReadDataFile(fileName); });
 }

@@ -53,6 +53,8 @@ class TForm1 : public QWidget {
   // "Уточнить" of the results window: the refine command, as a button of
   // this window runs its handler.
   void RefineSolution();
+  // "Сохранить…" of the results window: the save of what it shows.
+  void SaveResults();
 
  protected:
   void dragEnterEvent(QDragEnterEvent* event) override;

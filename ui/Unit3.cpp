@@ -22,12 +22,14 @@
 
 namespace {
 // The status line takes up to three lines of text under the grid; the
-// buttons move down by its height.
-const QSize kOuterSize(254, 363);
+// buttons move down by its height, in two rows: what acts on the results
+// above, what ends the window below.
+const QSize kOuterSize(254, 393);
 const QRect kGridPlace(8, 8, 236, 249);
 const QRect kStatusPlace(8, 262, 236, 42);
-const QRect kRefinePlace(8, 310, 81, 25);
-const QRect kOkPlace(163, 310, 81, 25);
+const QRect kSavePlace(8, 310, 81, 25);
+const QRect kRefinePlace(8, 340, 81, 25);
+const QRect kOkPlace(163, 340, 81, 25);
 const QString kWarningStyle = QStringLiteral("color: #c00000;");
 // What a title bar holds beside its caption: the window's icon and its
 // buttons, on the desktops the program runs on.
@@ -63,7 +65,8 @@ TForm3::TForm3(const ProblemState& problem, const QString& decimalSeparator, QWi
           this)),
       BitBtn1(new QPushButton(style()->standardIcon(QStyle::SP_DialogOkButton), "OK", this)),
       Label1(new QLabel(this)),
-      Button1(new QPushButton(QStringLiteral("Уточнить"), this)) {
+      Button1(new QPushButton(QStringLiteral("Уточнить"), this)),
+      Button2(new QPushButton(QStringLiteral("Сохранить…"), this)) {
   setObjectName("Form3");
   setFont(FormFont());
   StringGrid1->setObjectName("StringGrid1");
@@ -77,16 +80,22 @@ TForm3::TForm3(const ProblemState& problem, const QString& decimalSeparator, QWi
   Button1->setAutoDefault(false);
   EnterPressesButton::InstallOn(*Button1);
   connect(Button1, &QPushButton::clicked, this, &TForm3::Button1Click);
+  Button2->setObjectName("Button2");
+  Button2->setAutoDefault(false);
+  EnterPressesButton::InstallOn(*Button2);
+  connect(Button2, &QPushButton::clicked, this, &TForm3::Button2Click);
 
   const double scale = DesignScale(*this);
   auto* layout = new AnchorLayout(ClientSizeOfOuter(kOuterSize), scale, this);
   layout->AddWidget(StringGrid1, kGridPlace,
                     Qt::LeftEdge | Qt::TopEdge | Qt::RightEdge | Qt::BottomEdge);
   layout->AddWidget(Label1, kStatusPlace, Qt::LeftEdge | Qt::RightEdge | Qt::BottomEdge);
+  layout->AddWidget(Button2, kSavePlace, Qt::LeftEdge | Qt::BottomEdge);
   layout->AddWidget(Button1, kRefinePlace, Qt::LeftEdge | Qt::BottomEdge);
   layout->AddWidget(BitBtn1, kOkPlace, Qt::RightEdge | Qt::BottomEdge);
   setTabOrder(BitBtn1, Button1);
-  setTabOrder(Button1, StringGrid1);
+  setTabOrder(Button1, Button2);
+  setTabOrder(Button2, StringGrid1);
   resize(layout->sizeHint());
 }
 
@@ -131,6 +140,11 @@ void TForm3::Button1Click() {
   if (refine_) refine_();
   FormActivate();
   // The button may now be disabled; Enter should still close the window.
+  BitBtn1->setFocus();
+}
+
+void TForm3::Button2Click() {
+  if (save_) save_();
   BitBtn1->setFocus();
 }
 

@@ -25,7 +25,8 @@ class QPushButton;
 // Under the grid the status line Label1 tells how far the solution can be
 // trusted (in red when it may be inaccurate), or the residual's largest
 // magnitudes after a check; "Уточнить" (Button1) refines the solution in
-// place while the window shows it.
+// place while the window shows it; "Сохранить…" (Button2) saves what the
+// window shows to a file.
 //
 // OK has the focus and is the default button, so that Enter closes the
 // window; Ctrl+C and Ctrl+A still go to the grid, whose current cell is the
@@ -43,6 +44,9 @@ class TForm3 : public QDialog {
 
   // What "Уточнить" runs: the refine command under the top-level handler.
   void SetRefineCommand(std::function<void()> refine) { refine_ = std::move(refine); }
+  // What "Сохранить…" runs: the save of what the window shows, under the
+  // top-level handler.
+  void SetSaveCommand(std::function<void()> save) { save_ = std::move(save); }
 
  protected:
   void showEvent(QShowEvent* event) override;
@@ -52,6 +56,7 @@ class TForm3 : public QDialog {
   void FormActivate();
   void StartAtFirstCell();
   void Button1Click();
+  void Button2Click();
   void ShowStatus();
   void FitColumns();
   void FitWidth();
@@ -59,6 +64,7 @@ class TForm3 : public QDialog {
   const ProblemState& problem_;
   std::string separator_;
   std::function<void()> refine_;
+  std::function<void()> save_;
   ResultsTable results_;
   ResultsModel model_;
   // The error box of a fault in the grid's copy, as the main window shows it.
@@ -67,4 +73,5 @@ class TForm3 : public QDialog {
   QPushButton* BitBtn1;
   QLabel* Label1;
   QPushButton* Button1;
+  QPushButton* Button2;
 };

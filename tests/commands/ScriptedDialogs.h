@@ -33,6 +33,7 @@ class ScriptedDialogs : public CommandToolkit {
   explicit ScriptedDialogs(const ProblemState& problem) : table_(problem) {}
 
   std::deque<std::optional<std::string>> fileNames;  // for both file dialogs
+  std::deque<std::size_t> saveFilters;               // for AskSaveFile; 0 when none is left
   std::deque<bool> answers;                          // for Yes/No questions
   // The long step that the user cancels, by what it tells; others run.
   std::optional<std::string> cancelledStep;
@@ -63,6 +64,16 @@ class ScriptedDialogs : public CommandToolkit {
   }
   std::optional<std::string> AskOpenFileName(const FileDialogOptions& options) override {
     return AskFileName(Kind::OpenDialog, options);
+  }
+  std::optional<FileChoice> AskSaveFile(const FileDialogOptions& options) override {
+    std::optional<std::string> path = AskFileName(Kind::SaveDialog, options);
+    std::size_t filter = 0;
+    if (!saveFilters.empty()) {
+      filter = saveFilters.front();
+      saveFilters.pop_front();
+    }
+    if (!path) return std::nullopt;
+    return FileChoice{std::move(*path), filter};
   }
 
   void ShowResults(const std::string& caption) override {

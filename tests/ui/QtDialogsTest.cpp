@@ -167,7 +167,9 @@ class QtDialogsTest : public QObject {
     QTest::addColumn<bool>("save");
     QTest::newRow("write") << "Button2"
                            << "Укажи имя файла для записи."
-                           << QStringList{"Исходные данные (*.txt)"} << true;
+                           << QStringList{"Исходные данные (*.txt)", "CSV, разделитель ; (*.csv)",
+                                          "CSV, разделитель , (*.csv)", "Matrix Market (*.mtx)"}
+                           << true;
     // The reading filter's name ends in a space, but Qt shows every filter
     // with its spaces simplified.
     QTest::newRow("read") << "Button3"
@@ -228,6 +230,23 @@ class QtDialogsTest : public QObject {
     });
     program.driver.Perform({"Button5", "Button2"});
     QCOMPARE(QDir(folder.path()).entryList(QDir::Files), QStringList{written});
+  }
+
+  void savingWithATableFilterWritesThatTableAndItsExtension() {
+    QTemporaryDir folder;
+    const InFolder inFolder(folder.path());
+    Program program;
+    program.answers.Expect([](QWidget& modal) {
+      auto& dialog = static_cast<QFileDialog&>(modal);
+      dialog.selectNameFilter("CSV, разделитель , (*.csv)");
+      emit dialog.filterSelected("CSV, разделитель , (*.csv)");
+      QTest::keyClicks(modal.findChild<QLineEdit*>("fileNameEdit"), "sys");
+      static_cast<QDialog&>(modal).accept();
+    });
+    program.driver.Perform({"Button5", "Button2"});
+    QFile written(folder.filePath("sys.csv"));
+    QVERIFY(written.open(QIODevice::ReadOnly));
+    QCOMPARE(written.readLine(), QByteArray("2.00000000,1.00000000,1.00000000,4.00000000\r\n"));
   }
 
   void savingOverAFileAsksInRussianFirst_data() {

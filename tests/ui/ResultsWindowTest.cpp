@@ -323,6 +323,24 @@ class ResultsWindowTest : public QObject {
     QCOMPARE(form.focusWidget(), form.findChild<QPushButton*>("BitBtn1"));
   }
 
+  void saveRunsItsCommandAndLeavesTheWindowOpenWithOkFocused() {
+    ProblemState problem;
+    SolveNearlySingular(problem, 0.5);
+    TForm3 form(problem, ",");
+    int runs = 0;
+    form.SetSaveCommand([&] { ++runs; });
+    form.show();
+    auto& save = *form.findChild<QPushButton*>("Button2");
+    QCOMPARE(save.text(), QString("Сохранить…"));
+    QVERIFY(save.isVisible() && save.isEnabled());
+    save.setFocus();
+    QTest::keyClick(&save, Qt::Key_Return);
+    QTRY_COMPARE(runs, 1);
+    QVERIFY(form.isVisible());
+    QCOMPARE(form.focusWidget(), form.findChild<QPushButton*>("BitBtn1"));
+    QVERIFY(save.geometry().top() >= form.findChild<QLabel*>("Label1")->geometry().bottom());
+  }
+
   void enterOnAFocusedRefineButtonPressesItNotOk() {
     ProblemState problem;
     SolveNearlySingular(problem, 0x1p-50);

@@ -165,6 +165,7 @@ int main(int argc, char* argv[]) {
   QtDialogs dialogs(form3);
   TForm1 form1(problem, dialogs);
   form3.SetRefineCommand([&form1] { form1.RefineSolution(); });
+  form3.SetSaveCommand([&form1] { form1.SaveResults(); });
   form1.show();
 
   Pictures pictures(QDir(arguments.at(1)), form1);

@@ -1,18 +1,34 @@
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "core/Progress.h"
 
-// A file dialog's settings: its title, one filter (name and pattern) and the
-// folder it opens in.
+// A file filter of a dialog: its name and its patterns ("*.dat *.txt").
+struct FileFilter {
+  std::string name;
+  std::string pattern;
+};
+
+// A file dialog's settings: its title, its first filter (name and pattern),
+// the folder it opens in and the filters offered after the first.
 struct FileDialogOptions {
   std::string title;
   std::string filterName;
   std::string filterPattern;
   std::string initialFolder;
+  std::vector<FileFilter> moreFilters;
+};
+
+// A file the user picked or typed in a save dialog, and the filter chosen
+// with it: 0 for the first, k for moreFilters[k - 1].
+struct FileChoice {
+  std::string path;
+  std::size_t filter = 0;
 };
 
 // The window toolkit as the main window's commands see it: everything they
@@ -29,6 +45,13 @@ class CommandToolkit {
   // The path the user picked or typed, or nothing on cancel.
   virtual std::optional<std::string> AskSaveFileName(const FileDialogOptions& options) = 0;
   virtual std::optional<std::string> AskOpenFileName(const FileDialogOptions& options) = 0;
+  // A save dialog whose filters choose what is written. Here: the path of
+  // AskSaveFileName with the first filter.
+  virtual std::optional<FileChoice> AskSaveFile(const FileDialogOptions& options) {
+    std::optional<std::string> path = AskSaveFileName(options);
+    if (!path) return std::nullopt;
+    return FileChoice{std::move(*path), 0};
+  }
   // Shows the results window modally with this caption; returns when it closes.
   virtual void ShowResults(const std::string& caption) = 0;
   // The top-level handler's error box (stop icon, OK).

@@ -12,6 +12,7 @@
 #include "text/DataFile.h"
 #include "text/GridConversion.h"
 #include "text/NumberText.h"
+#include "text/TableFile.h"
 
 namespace {
 
@@ -42,9 +43,29 @@ constexpr const char* kRefiningStep = "Уточнение решения...";
 constexpr const char* kWritingStep = "Запись файла...";
 constexpr const char* kReadingStep = "Чтение файла...";
 
-const FileDialogOptions kSaveDialog{"Укажи имя файла для записи.", "Исходные данные", "*.txt", "."};
-const FileDialogOptions kOpenDialog{"Укажи имя файла, который нужно открыть.", "Исходные данные ",
-                                    "*.txt", "."};
+const FileFilter kCsvSemicolonFilter{"CSV, разделитель ;", "*.csv"};
+const FileFilter kCsvCommaFilter{"CSV, разделитель ,", "*.csv"};
+const FileFilter kTextMatrixFilter{"Текстовая матрица", "*.dat *.txt"};
+const FileFilter kMatrixMarketFilter{"Matrix Market", "*.mtx"};
+constexpr const char* kSaveTitle = "Укажи имя файла для записи.";
+// The data file first; the table formats after it, in the order of kTableSaves.
+const FileDialogOptions kSaveDialog{kSaveTitle,
+                                    "Исходные данные",
+                                    "*.txt",
+                                    ".",
+                                    {kCsvSemicolonFilter, kCsvCommaFilter, kMatrixMarketFilter}};
+constexpr TableFormat kTableSaves[] = {TableFormat::kCsvSemicolon, TableFormat::kCsvComma,
+                                       TableFormat::kMatrixMarket};
+const FileDialogOptions kResultsSaveDialog{
+    kSaveTitle,
+    kCsvSemicolonFilter.name,
+    kCsvSemicolonFilter.pattern,
+    ".",
+    {kCsvCommaFilter, kTextMatrixFilter, kMatrixMarketFilter}};
+constexpr TableFormat kResultsSaves[] = {TableFormat::kCsvSemicolon, TableFormat::kCsvComma,
+                                         TableFormat::kTextMatrix, TableFormat::kMatrixMarket};
+const FileDialogOptions kOpenDialog{
+    "Укажи имя файла, который нужно открыть.", "Исходные данные ", "*.txt", ".", {}};
 
 // A size text's value plus one, the grid's count, without 32-bit wrap.
 std::int64_t WithHeader(std::int32_t size) { return std::int64_t{size} + 1; }
@@ -170,8 +191,34 @@ bool MainWindowCommands::PrepareDataText() { return ConvertGrids(Arrays::kAlloca
 
 void MainWindowCommands::Button2Click() {
   if (!PrepareDataText()) return;
-  const std::optional<std::string> path = toolkit_.AskSaveFileName(kSaveDialog);
-  if (path) SaveDataText(*path);
+  const std::optional<FileChoice> choice = toolkit_.AskSaveFile(kSaveDialog);
+  if (!choice) return;
+  if (choice->filter == 0) {
+    SaveDataText(choice->path);
+    return;
+  }
+  // CSV with the digits field's form, as the data file has it; Matrix Market
+  // with every digit.
+  const TableFormat format = kTableSaves[choice->filter - 1];
+  const std::int32_t digits = problem_.FileDigits;
+  const NumberForm form = format == TableFormat::kMatrixMarket
+                              ? NumberForm(FormatRoundTrip)
+                              : NumberForm([digits](Extended v) { return FormatFixed(v, digits); });
+  const std::int64_t n = problem_.Order;
+  SaveMatrix(choice->path, format, {problem_.Augmented.Data(), n, n + problem_.RhsCount}, form);
+}
+
+void MainWindowCommands::SaveResults() {
+  const std::optional<FileChoice> choice = toolkit_.AskSaveFile(kResultsSaveDialog);
+  if (!choice) return;
+  SaveMatrix(choice->path, kResultsSaves[choice->filter],
+             {problem_.Shown.Data(), problem_.Order, problem_.RhsCount}, FormatRoundTrip);
+}
+
+void MainWindowCommands::SaveMatrix(const std::string& path, TableFormat format,
+                                    const MatrixView& matrix, const NumberForm& form) {
+  toolkit_.RunLong(kWritingStep,
+                   [&](Progress& progress) { SaveTable(path, format, matrix, form, progress); });
 }
 
 void MainWindowCommands::SaveDataText(const std::string& path) {

@@ -9,6 +9,7 @@
 #include "core/Unit2.h"
 #include "text/DataText.h"
 #include "text/GridCellPlace.h"
+#include "text/TableFile.h"
 #include "text/TextGrid.h"
 #include "ui/commands/CommandToolkit.h"
 #include "ui/commands/TextField.h"
@@ -99,10 +100,24 @@ class MainWindowCommands {
   void CheckSolution();
 
   // "Записать в файл": PrepareDataText, then the save dialog ("Укажи имя файла
-  // для записи.", filter "Исходные данные" *.txt, folder "."); on a path,
-  // SaveDataText there. Nothing is written after a message or a cancel.
-  // Faults: those of PrepareDataText and SaveDataText.
+  // для записи.", filter "Исходные данные" *.txt, folder ".", then the
+  // filters "CSV, разделитель ;" and "CSV, разделитель ," *.csv and "Matrix
+  // Market" *.mtx); on a path, SaveDataText there with the first filter, or
+  // [A | B] of Augmented saved in the chosen format (SaveTable): CSV with
+  // FormatFixed and the digits field's d, Matrix Market with FormatRoundTrip.
+  // Nothing is written after a message or a cancel. Faults: those of
+  // PrepareDataText and SaveDataText (SaveTable's are the same).
   void Button2Click();
+  // "Сохранить…" of the results window: the save dialog ("Укажи имя файла
+  // для записи.", folder ".", filters "CSV, разделитель ;" and "CSV,
+  // разделитель ," *.csv, "Текстовая матрица" *.dat *.txt, "Matrix Market"
+  // *.mtx), then Shown as the window shows it (X, or the residual after a
+  // check; n x m) saved there in the chosen format (SaveTable) with
+  // FormatRoundTrip, so that reading it back gives the very same values.
+  // A cancel writes nothing. Faults: `Cannot create file "<full path>".
+  // <system error text>`; Cancelled leaves the old file.
+  void SaveResults();
+
   // The write command's save: Memo1, as PrepareDataText left it, saved at
   // `path` (DataText::SaveToFile) as a long step; then StaticText1 names the
   // file. Fault: `Cannot create file "<full path>". <system error text>` (or
@@ -150,6 +165,9 @@ class MainWindowCommands {
   void Button6Click();
 
  private:
+  // SaveTable as a long step.
+  void SaveMatrix(const std::string& path, TableFormat format, const MatrixView& matrix,
+                  const NumberForm& form);
   // Shown = Solution, element by element.
   void SolutionIntoShown();
   enum class Arrays { kAllocate, kKeep };
