@@ -141,6 +141,13 @@ void TextGrid::Label(HeaderLine& line, std::int64_t count) {
 }
 
 // Only reads: several threads may run it at once.
+std::int64_t TextGrid::LastStoredColumn(std::int64_t row) const {
+  const auto r = static_cast<std::size_t>(row - 1);
+  if (row < 1 || r >= dataRows_.size()) return 0;
+  const Row& stored = dataRows_[r];
+  return stored.further.empty() ? SizeOf(stored.leading) : stored.further.rbegin()->first;
+}
+
 const std::string& TextGrid::DataCell(std::int64_t column, std::int64_t row) const {
   const auto r = static_cast<std::size_t>(row - 1);
   if (r >= dataRows_.size()) return kNeverWritten;

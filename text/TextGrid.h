@@ -47,6 +47,10 @@ class TextGrid {
   void EmptyCells(std::int64_t firstColumn, std::int64_t lastColumn, std::int64_t firstRow,
                   std::int64_t lastRow);
 
+  // The last column of data row `row` (from 1) that may hold a text: every
+  // cell after it reads as "". 0 for a row that holds none.
+  std::int64_t LastStoredColumn(std::int64_t row) const;
+
   // Cells (0, k) for k = 1 .. count get HeaderLabel(k).
   void LabelRowHeaders(std::int64_t count);
   // Cells (k, 0) for k = 1 .. count get HeaderLabel(k).

@@ -43,6 +43,10 @@ class GridModel : public QAbstractTableModel {
   // lines; nothing for a block of more than kMostCellsAtOnce cells.
   std::optional<QString> CopiedText(const QItemSelection& selection) const;
 
+  // For each column the view shows, the forms of its data cells' texts
+  // (ColumnTextForms), for the view to fit its columns to them.
+  virtual std::vector<std::vector<std::string>> DataTextForms() const = 0;
+
  protected:
   // The grid's sizes, header cells included, and the text of cell (column, row).
   virtual std::int64_t GridRowCount() const = 0;

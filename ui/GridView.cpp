@@ -3,13 +3,16 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QFontMetricsF>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QStyle>
 #include <algorithm>
 #include <utility>
 
 #include "ui/FormGeometry.h"
 #include "ui/GridCellDelegate.h"
+#include "ui/TextFormWidth.h"
 #include "ui/TextGridModel.h"
 
 namespace {
@@ -25,6 +28,20 @@ void SetUpHeader(QHeaderView& header, int sectionSize, QHeaderView::ResizeMode m
   header.setSectionResizeMode(mode);
   header.setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
   header.setHighlightSections(false);
+}
+
+// The width a cell needs beside its text: the delegate's margins each side
+// and the grid line.
+int CellPadding(const QTableView& grid) {
+  const int textMargin =
+      grid.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &grid) + 1;
+  return 2 * textMargin + (grid.showGrid() ? 1 : 0);
+}
+
+int WidestFormWidth(const QFontMetricsF& metrics, const std::vector<std::string>& forms) {
+  int widest = 0;
+  for (const std::string& form : forms) widest = std::max(widest, TextFormWidth(metrics, form));
+  return widest;
 }
 
 bool IsEnter(const QKeyEvent& key) {
@@ -57,7 +74,8 @@ bool IsMoveKey(const QKeyEvent& key) {
 // they work whatever has the focus in the window.
 template <typename Slot>
 void GridView::AddMenuAction(const QString& text, const QKeySequence& keys, Slot slot) {
-  auto* action = new QAction(text + '\t' + keys.toString(QKeySequence::NativeText), this);
+  auto* action = new QAction(
+      keys.isEmpty() ? text : text + '\t' + keys.toString(QKeySequence::NativeText), this);
   connect(action, &QAction::triggered, this, slot);
   addAction(action);
 }
@@ -110,6 +128,10 @@ GridView::GridView(GridModel* model, CommandRunner run, QWidget* parent)
   }
   addAction(NewSeparator());
   AddMenuAction(QStringLiteral("Выделить всё"), QKeySequence::SelectAll, &GridView::selectAll);
+  if (editable_) {
+    AddMenuAction(QStringLiteral("Подогнать ширину столбцов"), QKeySequence(),
+                  &GridView::FitColumnsToTexts);
+  }
 }
 
 // The last labels have the most digits; a header as narrow as the design's
@@ -121,6 +143,26 @@ void GridView::FitHeaders() {
   const int widestLabel = columns.count() > 0 ? columns.sectionSizeHint(columns.count() - 1) : 0;
   const int width = std::max(designColumnWidth_, widestLabel);
   if (width != columns.defaultSectionSize()) columns.setDefaultSectionSize(width);
+}
+
+void GridView::FitColumnsToTexts() {
+  std::vector<std::vector<std::string>> forms;
+  if (!run_([&] { forms = model_->DataTextForms(); })) return;
+  QHeaderView& columns = *horizontalHeader();
+  const int narrowest = columns.defaultSectionSize();
+  const QFontMetricsF metrics(font());
+  const int padding = CellPadding(*this);
+  for (int c = 0; c < model_->columnCount(); ++c) {
+    // The default already fits the widest label (FitHeaders); measuring
+    // the label of each of 100 000 empty columns would take a third of a second.
+    int width = narrowest;
+    if (const auto k = static_cast<std::size_t>(c); k < forms.size() && !forms[k].empty()) {
+      width = std::max(
+          {width, columns.sectionSizeHint(c), WidestFormWidth(metrics, forms[k]) + padding});
+    }
+    // Each resize repaints and moves what follows: none where nothing changes.
+    if (columns.sectionSize(c) != width) columns.resizeSection(c, width);
+  }
 }
 
 QAction* GridView::NewSeparator() {

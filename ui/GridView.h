@@ -26,10 +26,11 @@ class TextGridModel;
 // The current cell always counts as selected. Keys, also in the right-click
 // menu: Ctrl+C «Копировать» copies the selected block as tab-separated text,
 // Ctrl+A «Выделить всё»; on an editable grid, whose model is a
-// TextGridModel, also Ctrl+V «Вставить» at the current cell and Delete
-// «Очистить» of the selected cells. Each key's and each edit's work runs as a
-// command of `run`, so that a fault on the way ends in the error box, never
-// in Qt.
+// TextGridModel, also Ctrl+V «Вставить» at the current cell, Delete
+// «Очистить» of the selected cells and «Подогнать ширину столбцов». A double
+// click on a column header's border fits that one column, as Qt's tables
+// do. Each key's and each edit's work runs as a command of `run`, so that a
+// fault on the way ends in the error box, never in Qt.
 class GridView : public QTableView {
   Q_OBJECT
 
@@ -38,6 +39,12 @@ class GridView : public QTableView {
 
   // Puts the undo and redo actions at the top of the right-click menu.
   void AddUndoActions(QAction* undo, QAction* redo);
+
+  // Makes every column as wide as its widest text, never narrower than the
+  // columns' default: what the editable grids' «Подогнать ширину столбцов»
+  // does and the results window does at each showing. The texts are the
+  // model's DataTextForms, measured on several threads for a large grid.
+  void FitColumnsToTexts();
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;

@@ -17,7 +17,7 @@ class ResultsModel : public GridModel {
                QObject* parent = nullptr);
 
   // The forms of each data column's texts (ResultsTable::DataTextForms).
-  std::vector<std::vector<std::string>> DataTextForms() const;
+  std::vector<std::vector<std::string>> DataTextForms() const override;
 
  protected:
   std::int64_t GridRowCount() const override;

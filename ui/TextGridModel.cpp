@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "ui/commands/DecimalComma.h"
+#include "ui/commands/TextForms.h"
 
 TextGridModel::TextGridModel(TextGrid& grid, CommandRunner run, QObject* parent)
     : GridModel(parent), grid_(grid), run_(std::move(run)) {}
@@ -39,6 +40,13 @@ bool TextGridModel::Change(const std::function<std::optional<CellChanges>()>& ch
   });
   DataCellsChanged();
   return !refused;
+}
+
+std::vector<std::vector<std::string>> TextGridModel::DataTextForms() const {
+  return ColumnTextForms(
+      columnCount(), rowCount(),
+      [this](std::int64_t column, std::int64_t row) { return grid_.Cell(column, row); },
+      [this](std::int64_t row) { return grid_.LastStoredColumn(row); });
 }
 
 std::int64_t TextGridModel::GridRowCount() const { return grid_.RowCount(); }

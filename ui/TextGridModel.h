@@ -27,6 +27,10 @@ class TextGridModel : public GridModel {
   // kMostCellsAtOnce cells.
   bool Clear(const QItemSelection& selection);
 
+  // Reads only the cells a row stores, so an order of 100 000 with few
+  // texts costs what they are.
+  std::vector<std::vector<std::string>> DataTextForms() const override;
+
  protected:
   std::int64_t GridRowCount() const override;
   std::int64_t GridColCount() const override;

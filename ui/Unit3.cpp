@@ -16,7 +16,6 @@
 #include "ui/FormFonts.h"
 #include "ui/FormGeometry.h"
 #include "ui/GridView.h"
-#include "ui/TextFormWidth.h"
 #include "ui/commands/ResultsStatus.h"
 #include "ui/commands/TopLevelHandler.h"
 
@@ -36,20 +35,6 @@ const QString kWarningStyle = QStringLiteral("color: #c00000;");
 constexpr int kTitleBarRoom = 140;
 // The window's frame, left and right, which the window manager adds.
 constexpr int kFrameWidths = 8;
-
-// The width a cell needs beside its text: the delegate's margins each side
-// and the grid line.
-int CellPadding(const QTableView& grid) {
-  const int textMargin =
-      grid.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &grid) + 1;
-  return 2 * textMargin + (grid.showGrid() ? 1 : 0);
-}
-
-int WidestFormWidth(const QFontMetricsF& metrics, const std::vector<std::string>& forms) {
-  int widest = 0;
-  for (const std::string& form : forms) widest = std::max(widest, TextFormWidth(metrics, form));
-  return widest;
-}
 
 }  // namespace
 
@@ -132,7 +117,7 @@ void TForm3::FormActivate() {
   results_.FormActivate();
   model_.Refresh();
   ShowStatus();
-  FitColumns();
+  StringGrid1->FitColumnsToTexts();
   FitWidth();
 }
 
@@ -157,22 +142,6 @@ void TForm3::ShowStatus() {
   Button1->setVisible(!problem_.ShownResidual && diagnostics.has_value());
   Button1->setEnabled(problem_.Solved.CanRefine() && diagnostics &&
                       diagnostics->refinement.end != RefinementEnd::kConverged);
-}
-
-void TForm3::FitColumns() {
-  QHeaderView& columns = *StringGrid1->horizontalHeader();
-  const int narrowest = columns.defaultSectionSize();
-  const QFontMetricsF metrics(StringGrid1->font());
-  const int padding = CellPadding(*StringGrid1);
-  const std::vector<std::vector<std::string>> forms = model_.DataTextForms();
-  for (int c = 0; c < model_.columnCount(); ++c) {
-    int width = std::max(narrowest, columns.sectionSizeHint(c));
-    if (static_cast<std::size_t>(c) < forms.size()) {
-      width =
-          std::max(width, WidestFormWidth(metrics, forms[static_cast<std::size_t>(c)]) + padding);
-    }
-    columns.resizeSection(c, width);
-  }
 }
 
 void TForm3::FitWidth() {

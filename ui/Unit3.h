@@ -58,7 +58,6 @@ class TForm3 : public QDialog {
   void Button1Click();
   void Button2Click();
   void ShowStatus();
-  void FitColumns();
   void FitWidth();
 
   const ProblemState& problem_;

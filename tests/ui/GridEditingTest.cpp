@@ -34,6 +34,17 @@ QString FocusName() {
   return QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString();
 }
 
+// What Qt's table needs to show the column's visible texts whole: what a
+// double click on the header's border gives it.
+int TextsWidth(const QAbstractItemView& grid, int column) { return grid.sizeHintForColumn(column); }
+
+void TriggerMenuItem(QWidget& widget, const QString& text) {
+  for (QAction* action : widget.actions()) {
+    if (action->text().section('\t', 0, 0) == text) return action->trigger();
+  }
+  QFAIL(qPrintable("no menu item " + text));
+}
+
 }  // namespace
 
 class GridEditingTest : public QObject {
@@ -166,6 +177,30 @@ class GridEditingTest : public QObject {
     QApplication::clipboard()->clear();
     window.driver.PressKeys("C-c");
     QCOMPARE(QApplication::clipboard()->text(), QString("2.00"));
+  }
+
+  // After «Автозаполнение» at a large order the texts of the right sides
+  // were cut in the 40-pixel columns, and nothing but widening each column
+  // by hand showed them.
+  void fittingTheColumnsShowsEveryTextWholeAndKeepsShortOnesAtTheDesignWidth() {
+    MainWindow window;
+    window.driver.Show();
+    window.driver.Perform({"Edit1=1000", "Edit2=2", "Button5", "StringGrid1(0,1)=-1.5E-300",
+                           "StringGrid2(3,1)=-12345678.125"});
+    for (const char* name : {"StringGrid1", "StringGrid2"}) {
+      QTableView& grid = window.driver.Grid(name);
+      const int design = grid.horizontalHeader()->defaultSectionSize();
+      QVERIFY(grid.columnWidth(1) < TextsWidth(grid, 1));
+      TriggerMenuItem(grid, "Подогнать ширину столбцов");
+      for (const int column : {0, 1, grid.model()->columnCount() - 1}) {
+        QVERIFY2(grid.columnWidth(column) >= TextsWidth(grid, column),
+                 qPrintable(QString("%1 column %2").arg(name).arg(column)));
+      }
+      if (grid.model()->columnCount() > 2) QCOMPARE(grid.columnWidth(2), design);
+    }
+    // Each column to its own widest text.
+    QTableView& rightSides = window.driver.Grid("StringGrid2");
+    QVERIFY(rightSides.columnWidth(0) < rightSides.columnWidth(1));
   }
 
   // The largest order shows 100 000 rows and columns, whose labels have the

@@ -342,6 +342,7 @@ class MainWindowTest : public QObject {
     QTest::newRow("the trust line") << "сколько его знаков верны";
     QTest::newRow("refining") << "«Уточнить»";
     QTest::newRow("the cell a message names") << "ячейка выделяется";
+    QTest::newRow("fitting the columns") << "«Подогнать ширину столбцов» делает каждый столбец";
     QTest::newRow("the decimal comma of any cell")
         << "не число, но становится числом, когда его единственная запятая заменена точкой";
     QTest::newRow("a short file empties its rows") << "до которых файл не доходит";

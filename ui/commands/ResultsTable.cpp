@@ -1,11 +1,10 @@
 #include "ui/commands/ResultsTable.h"
 
 #include <algorithm>
-#include <unordered_set>
 
 #include "core/MatrixIndex.h"
-#include "core/ParallelRows.h"
 #include "text/NumberText.h"
+#include "ui/commands/TextForms.h"
 
 void ResultsTable::FormActivate() {
   // The grid keeps at least one row and one column, as the window's grid does.
@@ -25,29 +24,12 @@ std::string ResultsTable::Cell(std::int64_t column, std::int64_t row,
   return FormatGeneral(problem_.Shown[index], separator);
 }
 
-namespace {
-
-std::string WithDigitsAsZero(std::string text) {
-  std::replace_if(
-      text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; }, '0');
-  return text;
-}
-
-}  // namespace
-
 std::vector<std::vector<std::string>> ResultsTable::DataTextForms(
     std::string_view separator) const {
   // Only rows and columns whose values Shown holds; the others show empty cells.
   const std::int64_t m = std::min(columns_ - 1, problem_.Shown.Length());
   const std::int64_t n = m > 0 ? std::min(rows_ - 1, problem_.Shown.Length() / m) : 0;
-  std::vector<std::vector<std::string>> forms(static_cast<std::size_t>(m));
-  // Columns on several threads: a result of 2000 x 2000 has four million texts.
-  RunRows(m, n, NoProgress(), [&](std::int64_t column) {
-    std::unordered_set<std::string> seen;
-    for (std::int64_t i = 1; i <= n; ++i)
-      seen.insert(WithDigitsAsZero(Cell(column + 1, i, separator)));
-    forms[static_cast<std::size_t>(column)].assign(seen.begin(), seen.end());
-    return true;
-  }).RethrowRaised();
-  return forms;
+  return ColumnTextForms(
+      m, n, [&](std::int64_t column, std::int64_t row) { return Cell(column, row, separator); },
+      [m](std::int64_t) { return m; });
 }

@@ -83,6 +83,24 @@ TEST(TextGrid, ANeverWrittenCellReadsEmpty) {
   EXPECT_EQ(grid.Cell(0, 0), "");
 }
 
+// What a fit of the columns reads: every cell after it must read "".
+TEST(TextGrid, NoRowHoldsATextAfterItsLastStoredColumn) {
+  TextGrid grid(3, 3);
+  grid.SetCell(2, 1, "a");
+  grid.SetCell(kMillion, 3, "far");
+  grid.SetCell(0, 4, "header");
+  grid.SetRowCells(5, {"x", "y"});
+  EXPECT_EQ(grid.LastStoredColumn(1), 2);
+  EXPECT_EQ(grid.LastStoredColumn(2), 0);
+  EXPECT_EQ(grid.LastStoredColumn(3), kMillion);
+  EXPECT_EQ(grid.LastStoredColumn(4), 0);
+  EXPECT_EQ(grid.LastStoredColumn(5), 2);
+  EXPECT_EQ(grid.LastStoredColumn(kMillion), 0);
+  EXPECT_EQ(grid.LastStoredColumn(0), 0);
+  grid.EmptyCells(1, kMillion, 3, 3);
+  EXPECT_EQ(grid.LastStoredColumn(3), 0);
+}
+
 TEST(TextGrid, ANegativeAddressIsARangeFault) {
   TextGrid grid(3, 3);
   const std::int64_t addresses[][2] = {{-1, 0}, {0, -1}, {-1, -1}, {2, -5}};
