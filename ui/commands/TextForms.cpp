@@ -39,8 +39,7 @@ std::vector<std::vector<std::string>> ColumnTextForms(
   std::vector<std::vector<std::string>> forms(
       static_cast<std::size_t>(std::max<std::int64_t>(columns, 0)));
   const std::vector<RowExtent> extents = RowsByExtent(rows, lastColumn);
-  const std::int64_t reached =
-      extents.empty() ? 0 : std::min(columns, extents.front().lastColumn);
+  const std::int64_t reached = extents.empty() ? 0 : std::min(columns, extents.front().lastColumn);
   // Columns on several threads: a grid of 2000 x 2000 has four million texts.
   RunRows(reached, std::ssize(extents), NoProgress(), [&](std::int64_t c) {
     std::unordered_set<std::string> seen;
