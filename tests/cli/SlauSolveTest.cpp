@@ -497,6 +497,25 @@ TEST_F(SlauSolveTest, OutputIntoAMissingFolderGivesTheWindowsSaveMessage) {
   EXPECT_EQ(outcome.err, SaveAsTheWindowDoes(file, "8", saved));
 }
 
+// The link stays a link and the file it leads to gets the text; a file with
+// a second name is written in place, so that both names show it.
+TEST_F(SlauSolveTest, OutputThroughALinkOrOntoAFileWithTwoNamesReachesTheFileItself) {
+  const std::string file = File("a.txt", kAutofilled);
+  const Outcome printed = Run({"--data", file});
+  const std::string real = File("real.txt", "old");
+  std::filesystem::create_symlink("real.txt", PathOf("link.txt"));
+  const Outcome linked = Run({"--data", "--output", PathOf("link.txt"), file});
+  EXPECT_EQ(linked.status, 0) << linked.err;
+  EXPECT_EQ(ReadBytes(real), printed.out);
+  EXPECT_EQ(std::filesystem::read_symlink(PathOf("link.txt")), "real.txt");
+
+  const std::string named = File("named.txt", "old");
+  std::filesystem::create_hard_link(named, PathOf("second-name.txt"));
+  const Outcome inPlace = Run({"--data", "--output", named, file});
+  EXPECT_EQ(inPlace.status, 0) << inPlace.err;
+  EXPECT_EQ(ReadBytes(PathOf("second-name.txt")), printed.out);
+}
+
 // Root may write any folder: the program then runs as nobody, when that user
 // can run it from where it was built.
 TEST_F(SlauSolveTest, OutputIntoAFolderThatCannotBeWrittenGivesTheSavesMessage) {
