@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "bench/BenchSystems.h"
+#include "core/Equilibration.h"
 #include "core/LuFactors.h"
 #include "core/RangeTeam.h"
 #include "core/SolveDiagnostics.h"
@@ -50,25 +51,35 @@ void BM_SolvedSystemSolve(benchmark::State& state) {
 }
 BENCHMARK(BM_SolvedSystemSolve)->Apply(OrdersOnOneAndAllThreads);
 
-// A finished solve of the benchmark system, m = 1.
+// A finished solve of the benchmark system, m = 1, with the equilibrated
+// copies that SolvedSystem::Solve makes.
 struct Factored {
   explicit Factored(std::int32_t order) : n(order), original(RandomSystem(order, 1)) {
-    eliminated = original;
+    RangeTeam team(1);
+    scales = EquilibrationOf(original.Data(), n, n + 1, team);
+    normAs = EquilibratedNorm(original.Data(), n, n + 1, scales, team);
+    system.resize(static_cast<std::size_t>(n) * (n + 1));
+    CopyRowScaled(original.Data(), n + 1, n, 1, scales.row, system.data(), team);
+    axtype eliminated = original;
     solution.SetLength(n);
     SolveSystem(eliminated, solution, n, 1, NoProgress(), exchanges);
     factors.resize(static_cast<std::size_t>(n) * n);
-    for (std::int64_t i = 0; i < n; ++i) {
-      for (std::int64_t j = 0; j < n; ++j) factors[i * n + j] = eliminated[i * (n + 1) + j];
-    }
+    CopyFactorsOfRowScaled(eliminated.Data(), n + 1, n, exchanges, scales.row, factors.data(),
+                           team);
   }
   LuFactors Factors() const { return LuFactors(factors.data(), n, n, exchanges); }
+  DiagnosedSystem Diagnosed(const LuFactors& lu) const {
+    return {lu, system.data(), 1, scales, normAs};
+  }
 
   std::int32_t n;
   axtype original;
-  axtype eliminated;
+  std::vector<Extended> system;
   axtype solution;
   PivotExchanges exchanges;
   std::vector<Extended> factors;
+  Equilibration scales;
+  Extended normAs = 0;
 };
 
 // The parts below work on the factors of the same order, made once.
@@ -85,29 +96,30 @@ const Factored& FactoredOfOrder(std::int32_t n) {
 void BM_SolveDiagnostics(benchmark::State& state) {
   const Factored& f = FactoredOfOrder(static_cast<std::int32_t>(state.range(0)));
   DiagnosticsTeams teams(static_cast<std::int32_t>(state.range(1)));
+  const LuFactors lu = f.Factors();
   for (auto _ : state) {
-    benchmark::DoNotOptimize(
-        DiagnosticsOf(f.Factors(), f.original.Data(), 1, f.solution.Data(), 1, 1, teams));
+    benchmark::DoNotOptimize(DiagnosticsOf(f.Diagnosed(lu), {}, f.solution.Data(), teams));
   }
 }
 BENCHMARK(BM_SolveDiagnostics)->Apply(OrdersOnOneAndAllThreads);
 
-// The condition estimate: 4 to 11 solves with the factors.
+// The condition estimate: 6 to 21 solves with the factors.
 void BM_ConditionEstimate(benchmark::State& state) {
   const Factored& f = FactoredOfOrder(static_cast<std::int32_t>(state.range(0)));
   RangeTeam team(static_cast<std::int32_t>(state.range(1)));
-  for (auto _ : state) benchmark::DoNotOptimize(ConditionEstimate(f.Factors(), 1, 1, team));
+  const LuFactors lu = f.Factors();
+  for (auto _ : state) benchmark::DoNotOptimize(ConditionEstimate(f.Diagnosed(lu), team));
 }
 BENCHMARK(BM_ConditionEstimate)->Apply(OrdersOnOneAndAllThreads);
 
-// Backward error and error bound of one column: a residual and the
-// estimate of || |A^-1| w ||.
+// Backward errors, bounds and componentwise condition of one column: a
+// residual and three norm estimates.
 void BM_ColumnAccuracy(benchmark::State& state) {
   const Factored& f = FactoredOfOrder(static_cast<std::int32_t>(state.range(0)));
   RangeTeam team(static_cast<std::int32_t>(state.range(1)));
+  const LuFactors lu = f.Factors();
   for (auto _ : state) {
-    benchmark::DoNotOptimize(
-        AccuracyOf(f.Factors(), f.original.Data(), 1, f.solution.Data(), 1, 1, false, team));
+    benchmark::DoNotOptimize(AccuracyOf(f.Diagnosed(lu), f.solution.Data(), false, team));
   }
 }
 BENCHMARK(BM_ColumnAccuracy)->Apply(OrdersOnOneAndAllThreads);
@@ -117,7 +129,7 @@ void BM_RefinementStep(benchmark::State& state) {
   const Factored& f = FactoredOfOrder(static_cast<std::int32_t>(state.range(0)));
   RangeTeam team(static_cast<std::int32_t>(state.range(1)));
   for (auto _ : state) {
-    WideResidual r = WideResidualOf(f.original.Data(), f.n, 1, f.solution.Data(), team);
+    WideResidual r = WideResidualOf(f.system.data(), f.n, 1, f.solution.Data(), team);
     f.Factors().Solve(r.residual.data(), team);
     benchmark::DoNotOptimize(r.residual.data());
   }

@@ -13,8 +13,20 @@ namespace {
 struct ColumnRefinement {
   RefinementEnd end = RefinementEnd::kNotRun;
   std::int32_t steps = 0;
-  Extended lastCorrection = HUGE_VALL;
+  Extended lastCorrection = HUGE_VALL;          // ||d||inf
+  Extended lastRelativeCorrection = HUGE_VALL;  // max |d(i)| / |x(i)|
 };
+
+// max over i of |d(i)| / |x(i)| for column j of X; a zero d(i) counts as 0
+// whatever x(i) is.
+Extended LargestRelative(const Extended* d, const axtype& work, std::int64_t j, std::int64_t n,
+                         std::int64_t m) {
+  Extended largest = 0;
+  for (std::int64_t i = 0; i < n; ++i) {
+    if (d[i] != 0) largest = std::fmax(largest, std::fabs(d[i]) / std::fabs(work[i * m + j]));
+  }
+  return largest;
+}
 
 // Adds correction d (solved in place in r) to column j of X when it shrank
 // enough, and decides whether the column goes on.
@@ -22,14 +34,23 @@ void TakeCorrection(ColumnRefinement& column, Extended* d, axtype& work, std::in
                     std::int64_t n, std::int64_t m) {
   ++column.steps;
   const Extended size = LargestMagnitude(d, n);
-  if (!std::isfinite(size) || (column.steps > 1 && size > column.lastCorrection / 2)) {
+  const Extended relative = LargestRelative(d, work, j, n, m);
+  const bool normShrank = size <= column.lastCorrection / 2;
+  const bool componentsShrank = relative <= column.lastRelativeCorrection / 2;
+  if (!std::isfinite(size) || (column.steps > 1 && !normShrank && !componentsShrank)) {
     column.end = RefinementEnd::kStalled;
     return;
   }
   for (std::int64_t i = 0; i < n; ++i) work[i * m + j] += d[i];
   column.lastCorrection = size;
-  if (size <= kUnitRoundoff * LargestMagnitude(work.Data() + j, n, m))
+  column.lastRelativeCorrection = relative;
+  const bool normConverged = size <= kUnitRoundoff * LargestMagnitude(work.Data() + j, n, m);
+  if (relative <= kUnitRoundoff)
     column.end = RefinementEnd::kConverged;
+  else if (normConverged && column.steps > 1 && !componentsShrank)
+    // Right to the last place in norm; the components gain no more (one
+    // whose true value is 0 only shrinks relative to x, never to itself).
+    column.end = RefinementEnd::kStalled;
   else if (column.steps == kMostRefinementSteps)
     column.end = RefinementEnd::kLimit;
 }

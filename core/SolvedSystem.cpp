@@ -2,14 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <new>
 
-#include "core/LargestMagnitude.h"
 #include "core/MachineMemory.h"
 #include "core/RangeTeam.h"
 #include "core/SolveSystem.h"
-#include "core/UnitInverse.h"
 #include "core/WorkerThreads.h"
 
 namespace {
@@ -29,51 +26,15 @@ std::unique_ptr<Extended[]> RoomFor(std::int64_t count) {
   }
 }
 
-// Copies rows of `width` values, `from` rows `fromStride` apart, into `to`
-// rows `width` apart, as bytes.
-void CopyRows(const Extended* from, std::int64_t fromStride, Extended* to, std::int64_t width,
-              std::int64_t rows, RangeTeam& team) {
-  team.ForRanges(rows, width, [&](std::int64_t begin, std::int64_t end) {
-    for (std::int64_t i = begin; i < end; ++i) {
-      std::memcpy(to + i * width, from + i * fromStride,
-                  static_cast<std::size_t>(width) * sizeof(Extended));
-    }
-  });
-}
-
-// max over rows of f(row) for the n rows `stride` apart.
-template <typename RowValue>
-Extended LargestOverRows(const Extended* rows, std::int64_t n, std::int64_t stride, RangeTeam& team,
-                         const RowValue& f) {
-  std::vector<Extended> values(static_cast<std::size_t>(n));
-  team.ForRanges(n, n, [&](std::int64_t begin, std::int64_t end) {
-    for (std::int64_t i = begin; i < end; ++i) values[i] = f(rows + i * stride);
-  });
-  return *std::max_element(values.begin(), values.end());
-}
-
-// max |a(i, j)| for A the first n columns of n rows `stride` apart.
-Extended LargestEntry(const Extended* rows, std::int64_t n, std::int64_t stride, RangeTeam& team) {
-  return LargestOverRows(rows, n, stride, team,
-                         [n](const Extended* row) { return LargestMagnitude(row, n); });
-}
-
-// ||A / unit||inf, unit a power of two.
-Extended RowSumNorm(const Extended* rows, std::int64_t n, std::int64_t stride, Extended unit,
-                    RangeTeam& team) {
-  const Extended by = 1 / unit;
-  return LargestOverRows(rows, n, stride, team, [n, by](const Extended* row) {
-    Extended sum = 0;
-    for (std::int64_t j = 0; j < n; ++j) sum += std::fabs(row[j] * by);
-    return sum;
-  });
-}
-
 }  // namespace
 
 void SolvedSystem::Solve(axtype& augmented, axtype& solution, std::int32_t n, std::int32_t m,
-                         Progress& progress) {
+                         Progress& progress, bool diagnose) {
   Forget();
+  if (!diagnose) {
+    SolveSystem(augmented, solution, n, m, progress);
+    return;
+  }
   const std::int64_t columns = std::int64_t{n} + m;
   const std::int64_t systemSize = columns * n;
   const std::int64_t factorsSize = std::int64_t{n} * n;
@@ -85,24 +46,29 @@ void SolvedSystem::Solve(axtype& augmented, axtype& solution, std::int32_t n, st
     if (!factors) system.reset();
   }
   DiagnosticsTeams teams(TeamThreads(n));
-  if (system) CopyRows(augmented.Data(), columns, system.get(), columns, n, teams.accuracy);
-  const Extended unit = UnitOf(LargestEntry(augmented.Data(), n, columns, teams.accuracy));
-  const Extended normA = RowSumNorm(augmented.Data(), n, columns, unit, teams.accuracy);
+  Equilibration scales = EquilibrationOf(augmented.Data(), n, columns, teams.accuracy);
+  const Extended normAs = EquilibratedNorm(augmented.Data(), n, columns, scales, teams.accuracy);
+  if (system)
+    CopyRowScaled(augmented.Data(), columns, n, m, scales.row, system.get(), teams.accuracy);
   PivotExchanges exchanges;
   SolveSystem(augmented, solution, n, m, progress, exchanges);
 
-  if (factors) CopyRows(augmented.Data(), columns, factors.get(), n, n, teams.accuracy);
-  const LuFactors lu = factors ? LuFactors(factors.get(), n, n, exchanges)
-                               : LuFactors(augmented.Data(), columns, n, exchanges);
+  const LuFactors own(augmented.Data(), columns, n, exchanges);
+  const Determinant determinant = DeterminantOf(own);
+  if (factors) {
+    CopyFactorsOfRowScaled(augmented.Data(), columns, n, exchanges, scales.row, factors.get(),
+                           teams.accuracy);
+  }
+  const LuFactors lu = factors ? LuFactors(factors.get(), n, n, exchanges) : own;
   SolveDiagnostics diagnostics =
-      DiagnosticsOf(lu, system.get(), m, solution.Data(), normA, unit, teams);
+      DiagnosticsOf({lu, system.get(), m, scales, normAs}, determinant, solution.Data(), teams);
   n_ = n;
   m_ = m;
   system_ = std::move(system);
   factors_ = std::move(factors);
   exchanges_ = std::move(exchanges);
-  normA_ = normA;
-  unit_ = unit;
+  scales_ = std::move(scales);
+  normAs_ = normAs;
   diagnostics_ = std::move(diagnostics);
 }
 
@@ -114,7 +80,7 @@ void SolvedSystem::Refine(axtype& solution, Progress& progress) {
   const LuFactors lu(factors_.get(), n_, n_, exchanges_);
   const RefinementOutcome outcome = ::Refine(lu, system_.get(), m_, solution, progress, team);
   diagnostics_->refinement = outcome;
-  diagnostics_->columns = AccuracyOf(lu, system_.get(), m_, solution.Data(), normA_, unit_,
+  diagnostics_->columns = AccuracyOf({lu, system_.get(), m_, scales_, normAs_}, solution.Data(),
                                      diagnostics_->singular, team);
 }
 

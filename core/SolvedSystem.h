@@ -4,6 +4,7 @@
 #include <memory>
 #include <optional>
 
+#include "core/Equilibration.h"
 #include "core/Extended.h"
 #include "core/LuFactors.h"
 #include "core/PivotExchanges.h"
@@ -14,19 +15,22 @@
 // A solve that keeps what the steps after it need, and tells how far its
 // answer can be trusted.
 //
-// Solve copies [A | B] before the elimination and the factors after it when
-// the machine can hold both (the check converts the grids into Augmented
-// again, so neither may live only there), then computes the diagnostics on
-// the calling thread and the solver's threads. Without the copies the
-// condition and the determinant still come from the factors in Augmented,
-// read before Solve returns; the columns' accuracy and refinement are then
-// not available (SolveDiagnostics::systemKept is false).
+// Solve equilibrates A (see Equilibration), copies [R A | R B] before the
+// elimination and the factors of R A after it when the machine can hold both
+// (the check converts the grids into Augmented again, so neither may live
+// only there), then computes the diagnostics on the calling thread and the
+// solver's threads. Without the copies the condition and the determinant
+// still come from the factors in Augmented, read before Solve returns; the
+// columns' accuracy and refinement are then not available
+// (SolveDiagnostics::systemKept is false).
 class SolvedSystem {
  public:
   // SolveSystem(augmented, solution, n, m, progress), bit for bit, with its
-  // faults and its cancel; after one of them nothing is kept.
+  // faults and its cancel; after one of them nothing is kept. Without
+  // `diagnose` it is SolveSystem alone: nothing is copied, kept or worked
+  // out, and Diagnostics() is empty.
   void Solve(axtype& augmented, axtype& solution, std::int32_t n, std::int32_t m,
-             Progress& progress);
+             Progress& progress, bool diagnose = true);
 
   // Whether Solve has kept a system that Refine can use.
   bool CanRefine() const;
@@ -44,10 +48,10 @@ class SolvedSystem {
  private:
   std::int32_t n_ = 0;
   std::int32_t m_ = 0;
-  std::unique_ptr<Extended[]> system_;   // [A | B], n rows of n + m
-  std::unique_ptr<Extended[]> factors_;  // L and U, n rows of n
+  std::unique_ptr<Extended[]> system_;   // [R A | R B], n rows of n + m
+  std::unique_ptr<Extended[]> factors_;  // L and U of R A, n rows of n
   PivotExchanges exchanges_;
-  Extended normA_ = 0;  // ||A / unit_||inf
-  Extended unit_ = 1;   // the power of two the diagnostics divide A by
+  Equilibration scales_;
+  Extended normAs_ = 0;  // ||R A C||inf
   std::optional<SolveDiagnostics> diagnostics_;
 };

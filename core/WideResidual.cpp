@@ -62,7 +62,7 @@ class CompensatedSum {
 }  // namespace
 
 WideResidual WideResidualOf(const Extended* system, std::int32_t n, std::int32_t m,
-                            const Extended* solution, RangeTeam& team, Extended by) {
+                            const Extended* solution, RangeTeam& team) {
   const std::int64_t columns = std::int64_t{n} + m;
   const auto size = static_cast<std::size_t>(std::int64_t{n} * m);
   // X by columns, with its halves and its magnitudes.
@@ -74,21 +74,21 @@ WideResidual WideResidualOf(const Extended* system, std::int32_t n, std::int32_t
       halves[j * n + k] = Split(x[j * n + k]);
     }
   }
-  WideResidual result{std::vector<Extended>(size), std::vector<Extended>(size)};
+  WideResidual result{std::vector<Extended>(size), std::vector<Extended>(size),
+                      std::vector<Extended>(size)};
   team.ForRanges(n, columns * m * kTermCost, [&](std::int64_t begin, std::int64_t end) {
     for (std::int64_t i = begin; i < end; ++i) {
       const Extended* row = system + i * columns;
       for (std::int64_t j = 0; j < m; ++j) {
         const Extended* xj = x.data() + j * n;
         const Halves* hj = halves.data() + j * n;
-        CompensatedSum sum(row[n + j] * by);
-        Extended scale = std::fabs(row[n + j] * by);
-        for (std::int64_t k = 0; k < n; ++k) {
-          const Extended a = row[k] * by;
-          scale += std::fabs(sum.SubtractProduct(a, xj[k], hj[k]));
-        }
+        CompensatedSum sum(row[n + j]);
+        Extended magnitude = 0;
+        for (std::int64_t k = 0; k < n; ++k)
+          magnitude += std::fabs(sum.SubtractProduct(row[k], xj[k], hj[k]));
         result.residual[j * n + i] = sum.Value();
-        result.scale[j * n + i] = scale;
+        result.magnitude[j * n + i] = magnitude;
+        result.scale[j * n + i] = magnitude + std::fabs(row[n + j]);
       }
     }
   });

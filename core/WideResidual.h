@@ -11,8 +11,9 @@
 // and row i, at j * n + i,
 //   residual = b(i, j) - sum over k of a(i, k) x(k, j), rounded to Extended
 //              once;
-//   scale    = sum over k of |a(i, k)| |x(k, j)| + |b(i, j)|, in Extended,
-//              what the residual's rounding error is relative to.
+//   magnitude = sum over k of |a(i, k)| |x(k, j)|, in Extended;
+//   scale     = magnitude + |b(i, j)|, what the residual's rounding error is
+//               relative to.
 // Each product is formed exactly as the sum of two Extended values (Dekker's
 // product: the 64-bit significands split into halves of 32 bits, whose
 // products the x87 unit holds exactly) and the sum is compensated (Ogita,
@@ -20,16 +21,14 @@
 // which is both closer than __float128's 113 bits and, in hardware, several
 // times faster than its software arithmetic.
 // Rows are shared by the team's threads; each sum runs in column order.
-// Every entry of [A | B] is multiplied by `by`, a power of two, as it is
-// read: the residual and scale of [A | B] times `by`, which keeps huge and
-// tiny systems in range and changes no bit of one already in range.
 struct WideResidual {
   std::vector<Extended> residual;
+  std::vector<Extended> magnitude;
   std::vector<Extended> scale;
 };
 
 WideResidual WideResidualOf(const Extended* system, std::int32_t n, std::int32_t m,
-                            const Extended* solution, RangeTeam& team, Extended by = 1);
+                            const Extended* solution, RangeTeam& team);
 
 // Bound on |computed residual - exact residual| as a multiple of the scale,
 // beyond the final rounding to Extended: gamma(n + 1)^2 of Dot2 with

@@ -4,23 +4,16 @@
 #include <cmath>
 #include <string_view>
 
+#include "text/ScientificText.h"
+
 namespace {
 
 constexpr const char* kNoCopy = "accuracy: not available, no memory for a copy of A and B\n";
 
-// value in C's %.{digits}Le form, "inf" for infinity.
-std::string Scientific(Extended value, int digits) {
-  if (std::isinf(value)) return value > 0 ? "inf" : "-inf";
-  char text[64];
-  const auto end =
-      std::to_chars(text, text + sizeof text, value, std::chars_format::scientific, digits).ptr;
-  return std::string(text, end);
-}
-
 // mantissa * 10^exponent with 18 significant digits; the mantissa's own
 // exponent (1 when it rounds up to 10) is added to the decimal one.
 std::string DeterminantText(const Determinant& d) {
-  const std::string mantissa = Scientific(d.mantissa, 17);
+  const std::string mantissa = ScientificText(d.mantissa, 17);
   const std::size_t e = mantissa.find('e');
   std::int64_t own = 0;
   const std::string_view ownText(mantissa.data() + e + 2, mantissa.size() - e - 2);
@@ -55,18 +48,35 @@ std::string RefinementText(const RefinementOutcome& outcome) {
   return "not run";
 }
 
+// A bound, rounded up.
+std::string BoundText(Extended bound) { return ScientificText(bound, 1, true); }
+
 }  // namespace
 
 std::string SolveInfoText(const SolveDiagnostics& d) {
-  std::string text = "\ncondition: " + Scientific(d.condition, 2) + '\n';
+  std::string text = "\ncondition: " + ScientificText(d.condition, 2) + '\n';
+  if (d.systemKept) {
+    text += ColumnLine("componentwise condition", d, [](const ColumnAccuracy& c) {
+      return ScientificText(c.componentwiseCondition, 1);
+    });
+  }
   text += "determinant: " + DeterminantText(d.determinant) + '\n';
   if (d.systemKept) {
     text += ColumnLine("backward error", d,
-                       [](const ColumnAccuracy& c) { return Scientific(c.backwardError, 1); });
+                       [](const ColumnAccuracy& c) { return ScientificText(c.backwardError, 1); });
+    text += ColumnLine("componentwise backward error", d, [](const ColumnAccuracy& c) {
+      return ScientificText(c.componentwiseBackwardError, 1);
+    });
     text += ColumnLine("error bound", d,
-                       [](const ColumnAccuracy& c) { return Scientific(c.errorBound, 1); });
+                       [](const ColumnAccuracy& c) { return BoundText(c.errorBound); });
+    text += ColumnLine("componentwise error bound", d, [](const ColumnAccuracy& c) {
+      return BoundText(c.componentwiseErrorBound);
+    });
     text += ColumnLine("correct digits", d,
                        [](const ColumnAccuracy& c) { return std::to_string(c.correctDigits); });
+    text += ColumnLine("componentwise correct digits", d, [](const ColumnAccuracy& c) {
+      return std::to_string(c.componentwiseCorrectDigits);
+    });
   } else {
     text += kNoCopy;
   }

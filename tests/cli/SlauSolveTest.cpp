@@ -648,13 +648,44 @@ TEST_F(SlauSolveTest, InfoAppendsTheDiagnosticsAfterEverythingElse) {
   EXPECT_EQ(info.status, 0) << info.err;
   ASSERT_TRUE(info.out.starts_with(plain.out + "\ncondition: ")) << info.out;
   const auto lines = InfoLines(info.out);
-  EXPECT_EQ(lines.size(), 6u) << info.out;
-  EXPECT_EQ(lines.at("condition"), "2.10e+01");  // ||A|| = 7, ||A^-1|| = 3
+  EXPECT_EQ(lines.size(), 10u) << info.out;
+  // Equilibrated, A is [[1, 1], [1.5, 1]]: ||R A C|| = 2.5, ||(R A C)^-1|| = 5.
+  EXPECT_EQ(lines.at("condition"), "1.25e+01");
+  // |A^-1| |A| |x| = (21, 13) for x = (1, 2).
+  EXPECT_EQ(lines.at("componentwise condition"), "2.1e+01");
   EXPECT_EQ(lines.at("determinant"), "-2.00000000000000000e+00");
   EXPECT_EQ(lines.at("backward error"), "0.0e+00");
+  EXPECT_EQ(lines.at("componentwise backward error"), "0.0e+00");
   EXPECT_LE(std::strtold(lines.at("error bound").c_str(), nullptr), 1e-19L);
+  EXPECT_LE(std::strtold(lines.at("componentwise error bound").c_str(), nullptr), 1e-19L);
   EXPECT_EQ(lines.at("correct digits"), "19");
+  EXPECT_EQ(lines.at("componentwise correct digits"), "19");
   EXPECT_EQ(lines.at("refinement"), "not run");
+}
+
+// Each componentwise line right after its normwise twin, nothing else
+// between or after.
+TEST_F(SlauSolveTest, InfoGivesEachComponentwiseLineAfterItsNormwiseTwin) {
+  const Outcome info = Run({"--info", File("a.txt", HilbertFile(6, 2))});
+  EXPECT_EQ(info.status, 0) << info.err;
+  std::vector<std::string> keys;
+  std::istringstream in(info.out.substr(info.out.rfind("\n\ncondition: ") + 2));
+  for (std::string line; std::getline(in, line);) keys.push_back(line.substr(0, line.find(": ")));
+  const std::vector<std::string> expected{"condition",
+                                          "componentwise condition",
+                                          "determinant",
+                                          "backward error",
+                                          "componentwise backward error",
+                                          "error bound",
+                                          "componentwise error bound",
+                                          "correct digits",
+                                          "componentwise correct digits",
+                                          "refinement"};
+  EXPECT_EQ(keys, expected);
+  const auto lines = InfoLines(info.out);
+  for (const char* key : {"componentwise condition", "componentwise backward error",
+                          "componentwise error bound", "componentwise correct digits"})
+    EXPECT_EQ(NumberLines(lines.at(key)).at(0).size(), 2u) << key;
 }
 
 TEST_F(SlauSolveTest, InfoGivesOneValuePerColumnAndInfinityWhenSingular) {

@@ -2,6 +2,7 @@
 
 #include <quadmath.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <numeric>
@@ -78,13 +79,38 @@ std::vector<Extended> SmallIntegers(std::int32_t n, std::int32_t m) {
   return x;
 }
 
+// R A C for the powers of two that bring each row's, then each column's,
+// largest magnitude into [1, 2).
+Matrix Equilibrated(Matrix a) {
+  const std::size_t n = a.size();
+  for (std::vector<Extended>& row : a) {
+    Extended largest = 0;
+    for (const Extended value : row) largest = std::fmax(largest, std::fabs(value));
+    if (largest > 0) {
+      const int exponent = std::ilogb(largest);
+      for (Extended& value : row) value = std::ldexp(value, -exponent);
+    }
+  }
+  for (std::size_t j = 0; j < n; ++j) {
+    Extended largest = 0;
+    for (std::size_t i = 0; i < n; ++i) largest = std::fmax(largest, std::fabs(a[i][j]));
+    if (largest > 0) {
+      const int exponent = std::ilogb(largest);
+      for (std::size_t i = 0; i < n; ++i) a[i][j] = std::ldexp(a[i][j], -exponent);
+    }
+  }
+  return a;
+}
+
 // [A | A X*], every B entry checked to be exact; rows then scaled by
-// 2^rowScale(i), which keeps them exact.
+// 2^rowScale(i), which keeps them exact. X* is SmallIntegers unless given.
 ExactSystem Build(
     std::string name, const Matrix& a, std::int32_t m,
-    const std::function<int(std::int64_t)>& rowScale = [](std::int64_t) { return 0; }) {
+    const std::function<int(std::int64_t)>& rowScale = [](std::int64_t) { return 0; },
+    std::vector<Extended> x = {}) {
   const auto n = static_cast<std::int32_t>(a.size());
-  ExactSystem system{std::move(name), n, m, {}, SmallIntegers(n, m), 0};
+  if (x.empty()) x = SmallIntegers(n, m);
+  ExactSystem system{std::move(name), n, m, {}, std::move(x), 0, 0};
   const std::int64_t columns = std::int64_t{n} + m;
   system.augmented.SetLength(columns * n);
   Matrix scaled = a;
@@ -104,7 +130,71 @@ ExactSystem Build(
     }
   }
   system.condition = QuadCondition(scaled);
+  system.equilibratedCondition = QuadCondition(Equilibrated(scaled));
   return system;
+}
+
+// A with column j scaled by 2^columnScale(j) and X* by its inverse: B stays
+// A X* and exact.
+ExactSystem BuildColumnScaled(std::string name, const Matrix& a,
+                              const std::function<int(std::int64_t)>& rowScale,
+                              const std::function<int(std::int64_t)>& columnScale) {
+  const auto n = static_cast<std::int32_t>(a.size());
+  ExactSystem system = Build(std::move(name), a, 1, rowScale);
+  Matrix scaled(a.size(), std::vector<Extended>(a.size()));
+  const std::int64_t columns = std::int64_t{n} + 1;
+  for (std::int64_t i = 0; i < n; ++i) {
+    for (std::int64_t j = 0; j < n; ++j) {
+      Extended& entry = system.augmented[i * columns + j];
+      entry = std::ldexp(entry, columnScale(j));
+      scaled[i][j] = entry;
+    }
+  }
+  for (std::int64_t j = 0; j < n; ++j) system.x[j] = std::ldexp(system.x[j], -columnScale(j));
+  system.condition = QuadCondition(scaled);
+  system.equilibratedCondition = QuadCondition(Equilibrated(scaled));
+  return system;
+}
+
+// Tridiagonal 1, 4, 1 (kappa_inf 3) with the solution 20 2^(-6 i): from 20
+// down to about 1e-53, every product and sum of B exact.
+Matrix FourOnTheDiagonal(std::int32_t n) {
+  return Square(n, [](std::int64_t i, std::int64_t j) -> Extended {
+    return i == j ? 4 : i - j == 1 || j - i == 1 ? 1 : 0;
+  });
+}
+
+std::vector<Extended> SpreadSolution(std::int32_t n) {
+  std::vector<Extended> x(static_cast<std::size_t>(n));
+  for (std::int64_t i = 0; i < n; ++i) x[i] = std::ldexp(Extended{20}, static_cast<int>(-6 * i));
+  return x;
+}
+
+// A = I - h w u^T with u = e(p) - e(q) and w = e(c) - 2 e(c + 2) + e(c + 4),
+// rows and columns then permuted: A^-T = I + h u w^T, whose columns c and
+// c + 4 hold h u and column c + 2 holds -2 h u. Hager's iterates on A^-T tie
+// exactly: A^-T (1 / n) is 1 / n (the columns' h u cancel), every entry of
+// A^-1 times the signs (all 1) is 1, so the first column is taken, whose
+// norm is 1, and the alternating vector's weights on c, c + 2, c + 4 are a
+// second difference of a linear function, 0. The estimate is then about 1
+// where the norm is 4 h + 1.
+Matrix TiedIterates(std::int32_t n, Extended h, std::uint64_t seed) {
+  const std::int64_t p = 1;
+  const std::int64_t q = 3;
+  const std::int64_t c = 5;
+  Matrix a = Square(n, [](std::int64_t i, std::int64_t j) -> Extended { return i == j ? 1 : 0; });
+  const std::pair<std::int64_t, Extended> w[] = {{c, 1}, {c + 2, -2}, {c + 4, 1}};
+  for (const auto& [row, weight] : w) {
+    a[row][p] -= h * weight;
+    a[row][q] += h * weight;
+  }
+  std::vector<std::size_t> rows(a.size());
+  std::iota(rows.begin(), rows.end(), std::size_t{0});
+  std::vector<std::size_t> columns = rows;
+  std::mt19937_64 generator(seed);
+  std::shuffle(rows.begin(), rows.end(), generator);
+  std::shuffle(columns.begin(), columns.end(), generator);
+  return Square(n, [&](std::int64_t i, std::int64_t j) { return a[rows[i]][columns[j]]; });
 }
 
 Extended Binomial(std::int64_t top, std::int64_t bottom) {
@@ -188,6 +278,18 @@ const std::vector<NamedSystem>& AllSystems() {
     };
   };
   const auto unscaled = [](std::int64_t) { return 0; };
+  const auto columnScaled = [](std::uint64_t seed, std::function<int(std::int64_t)> rowScale,
+                               std::function<int(std::int64_t)> columnScale) {
+    return [=](std::string name) {
+      return BuildColumnScaled(std::move(name), RandomIntegers(20, seed), rowScale, columnScale);
+    };
+  };
+  const auto alternately = [](int up, int down) {
+    return [=](std::int64_t i) { return i % 2 == 0 ? up : down; };
+  };
+  const auto tied = [](std::int32_t n, Extended h, std::uint64_t seed) {
+    return [=](std::string name) { return Build(std::move(name), TiedIterates(n, h, seed), 1); };
+  };
   const auto nearlyDeficient = [](int bits) {
     return
         [=](std::string name) { return Build(std::move(name), NearlyRankDeficient(12, bits), 1); };
@@ -218,6 +320,22 @@ const std::vector<NamedSystem>& AllSystems() {
       {"RankDeficientPlusTwoToTheMinus20", nearlyDeficient(20)},
       {"RankDeficientPlusTwoToTheMinus40", nearlyDeficient(40)},
       {"RankDeficientPlusTwoToTheMinus52", nearlyDeficient(52)},
+      {"ColumnsScaledByTwoToThePlusAndMinus500",
+       columnScaled(10, unscaled, alternately(500, -500))},
+      {"ColumnsScaledByTwoToThePlusAndMinus3000",
+       columnScaled(11, unscaled, alternately(3000, -3000))},
+      {"RowsAndColumnsScaledByTwoToThePlusAndMinus3000",
+       columnScaled(12, alternately(-3000, 3000),
+                    [](std::int64_t j) { return j % 3 == 0 ? 3000 : -1500; })},
+      {"SpreadSolutionOfATridiagonalSystem",
+       [](std::string name) {
+         return Build(
+             std::move(name), FourOnTheDiagonal(31), 1, [](std::int64_t) { return 0; },
+             SpreadSolution(31));
+       }},
+      {"TiedIteratesOfOrder12", tied(12, 0x1p20L, 1)},
+      {"TiedIteratesOfOrder40", tied(40, 0x1p30L, 2)},
+      {"TiedIteratesOfOrder100", tied(100, 0x1p24L, 3)},
       {"RandomIntegers50", random(50, 4, 3, unscaled)},
       {"RandomIntegers150", random(150, 5, 1, unscaled)},
   };
@@ -272,4 +390,17 @@ Extended TrueErrorRelativeToExact(const ExactSystem& system, const axtype& solut
                                   std::int32_t j) {
   const ColumnDifference d = DifferenceOf(system, solution, j);
   return static_cast<Extended>(d.difference / d.exact);
+}
+
+Extended TrueComponentwiseError(const ExactSystem& system, const axtype& solution, std::int32_t j) {
+  __float128 largest = 0;
+  for (std::int64_t i = 0; i < system.n; ++i) {
+    const std::int64_t at = i * system.m + j;
+    const __float128 computed = solution[at];
+    const __float128 difference = fabsq(computed - static_cast<__float128>(system.x[at]));
+    if (difference == 0) continue;
+    if (computed == 0) return HUGE_VALL;
+    largest = fmaxq(largest, difference / fabsq(computed));
+  }
+  return static_cast<Extended>(largest);
 }

@@ -18,12 +18,17 @@ struct ExactSystem {
   // kappa_inf(A) from an inverse formed in __float128, or 0 where that
   // inverse cannot be trusted to a few digits (kappa beyond about 1e28).
   Extended condition = 0;
+  // The same for R A C, A with its rows, then its columns, scaled by powers
+  // of two to largest magnitudes in [1, 2): what the diagnostics estimate.
+  Extended equilibratedCondition = 0;
 };
 
 // Hilbert matrices scaled to integers, Pascal, Vandermonde with integer
-// nodes, Kahan's triangular type, rows scaled by 2^2000 and 2^-2000, rank
-// n - 1 plus a tiny perturbation, random integers: their names, and one of
-// them built.
+// nodes, Kahan's triangular type, rows scaled by 2^2000 and 2^-2000, rows
+// and columns scaled by 2^+-500 .. 2^+-3000, a tridiagonal system whose
+// solution spreads from 20 to 1e-53, matrices on which Hager's condition
+// estimate ties and stops far below the norm, rank n - 1 plus a tiny
+// perturbation, random integers: their names, and one of them built.
 std::vector<std::string> ExactSystemNames();
 ExactSystem ExactSystemNamed(const std::string& name);
 
@@ -31,6 +36,9 @@ ExactSystem ExactSystemNamed(const std::string& name);
 // difference formed in __float128, where it is exact but for the rarest
 // exponent spreads.
 Extended TrueRelativeError(const ExactSystem& system, const axtype& solution, std::int32_t j);
+// max over i of |x(i, j) - x*(i, j)| / |x(i, j)|, a zero x(i, j) counting
+// only when x*(i, j) is not 0 (as +inf).
+Extended TrueComponentwiseError(const ExactSystem& system, const axtype& solution, std::int32_t j);
 // The same relative to ||x*||inf.
 Extended TrueErrorRelativeToExact(const ExactSystem& system, const axtype& solution,
                                   std::int32_t j);

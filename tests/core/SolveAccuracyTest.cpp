@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <string>
 
 #include "core/Progress.h"
@@ -23,12 +25,29 @@ void SolveExact(const ExactSystem& exact, Solved& solved) {
   solved.system.Solve(augmented, solved.solution, exact.n, exact.m, NoProgress());
 }
 
+// Whether an entry of A lies within 64 bits of the subnormal range, where
+// the elimination itself loses bits to underflow and is not backward stable.
+bool NearTheSubnormalRange(const ExactSystem& exact) {
+  const Extended edge = std::ldexp(std::numeric_limits<Extended>::min(), 64);
+  for (std::int64_t i = 0; i < exact.n; ++i) {
+    for (std::int64_t j = 0; j < exact.n; ++j) {
+      const Extended a = std::fabs(exact.augmented[i * (exact.n + exact.m) + j]);
+      if (a != 0 && a < edge) return true;
+    }
+  }
+  return false;
+}
+
+bool HasAZeroComponent(const ExactSystem& exact) {
+  return std::find(exact.x.begin(), exact.x.end(), Extended{0}) != exact.x.end();
+}
+
 class SolveAccuracyTest : public testing::TestWithParam<std::string> {
  protected:
   ExactSystem System() const { return ExactSystemNamed(GetParam()); }
 };
 
-TEST_P(SolveAccuracyTest, ErrorBoundIsNeverBelowTheTrueError) {
+TEST_P(SolveAccuracyTest, ErrorBoundsAreNeverBelowTheTrueErrorNormwiseOrComponentwise) {
   const ExactSystem exact = System();
   Solved solved;
   SolveExact(exact, solved);
@@ -36,66 +55,90 @@ TEST_P(SolveAccuracyTest, ErrorBoundIsNeverBelowTheTrueError) {
   ASSERT_TRUE(diagnostics.systemKept);
   for (std::int32_t j = 0; j < exact.m; ++j) {
     const Extended error = TrueRelativeError(exact, solved.solution, j);
+    const Extended componentwiseError = TrueComponentwiseError(exact, solved.solution, j);
     const ColumnAccuracy& column = diagnostics.columns[j];
     EXPECT_GE(column.errorBound, error) << "column " << j;
+    EXPECT_GE(column.componentwiseErrorBound, componentwiseError) << "column " << j;
+    EXPECT_GE(column.componentwiseErrorBound, column.errorBound) << "column " << j;
     // The digits promised are digits the error leaves right.
     if (column.correctDigits > 0) {
       EXPECT_LE(error, std::pow(10.0L, -column.correctDigits)) << "column " << j;
     }
-    EXPECT_LE(column.backwardError, 1e-17L) << "column " << j;
+    if (column.componentwiseCorrectDigits > 0) {
+      EXPECT_LE(componentwiseError, std::pow(10.0L, -column.componentwiseCorrectDigits))
+          << "column " << j;
+    }
+    if (!NearTheSubnormalRange(exact)) {
+      EXPECT_LE(column.backwardError, 1e-17L) << "column " << j;
+    }
+    EXPECT_LE(column.backwardError, column.componentwiseBackwardError * 2) << "column " << j;
   }
 }
 
-// However huge or tiny the entries, a matrix far from singular gets a finite
-// condition estimate and a bound that promises digits.
-TEST_P(SolveAccuracyTest, WellConditionedSystemGetsAFiniteBoundAtEveryMagnitude) {
+// However huge or tiny the entries, and however their rows and columns are
+// scaled by powers of two, a matrix whose equilibrated form is far from
+// singular gets a finite condition estimate and bounds that promise digits.
+TEST_P(SolveAccuracyTest, WellConditionedSystemGetsAFiniteBoundAtEveryMagnitudeAndScaling) {
   const ExactSystem exact = System();
-  if (exact.condition == 0 || exact.condition > 1e12L) GTEST_SKIP() << "not well-conditioned";
+  if (exact.equilibratedCondition == 0 || exact.equilibratedCondition > 1e12L)
+    GTEST_SKIP() << "not well-conditioned";
+  if (NearTheSubnormalRange(exact)) GTEST_SKIP() << "the elimination underflows";
   Solved solved;
   SolveExact(exact, solved);
   const SolveDiagnostics& diagnostics = *solved.system.Diagnostics();
   EXPECT_FALSE(diagnostics.singular);
-  EXPECT_LE(diagnostics.condition, exact.condition * 10);
+  EXPECT_LE(diagnostics.condition, exact.equilibratedCondition * 3);
   for (std::int32_t j = 0; j < exact.m; ++j) {
     EXPECT_LT(diagnostics.columns[j].errorBound, 1e-3L) << "column " << j;
     EXPECT_GE(diagnostics.columns[j].correctDigits, 3) << "column " << j;
   }
 }
 
-TEST_P(SolveAccuracyTest, ConditionEstimateIsWithinAFactorOfTenOfKappa) {
+// Ties of the estimate's iterates included: never more than 3 times below
+// or above kappa_inf of the equilibrated matrix.
+TEST_P(SolveAccuracyTest, ConditionEstimateIsWithinThreeTimesOfKappa) {
   const ExactSystem exact = System();
-  if (exact.condition == 0) GTEST_SKIP() << "kappa is not known to a few digits";
+  if (exact.equilibratedCondition == 0) GTEST_SKIP() << "kappa is not known to a few digits";
   Solved solved;
   SolveExact(exact, solved);
   const SolveDiagnostics& diagnostics = *solved.system.Diagnostics();
-  if (exact.condition * kUnitRoundoff > 2) {
+  if (exact.equilibratedCondition * kUnitRoundoff > 2) {
     EXPECT_TRUE(diagnostics.singular);
     EXPECT_EQ(diagnostics.condition, HUGE_VALL);
   } else if (!diagnostics.singular) {
-    EXPECT_LE(diagnostics.condition, exact.condition * 10);
-    EXPECT_GE(diagnostics.condition, exact.condition / 10);
+    EXPECT_LE(diagnostics.condition, exact.equilibratedCondition * 3);
+    EXPECT_GE(diagnostics.condition, exact.equilibratedCondition / 3);
   }
 }
 
 // Refinement reaches the last place for every matrix that is not singular
-// to working precision, and never calls converged what is not.
-TEST_P(SolveAccuracyTest, ConvergedRefinementIsWithinOneUnitOfTheTrueSolution) {
+// to working precision, in every component when it says converged, and
+// stops short only for a component whose true value is 0.
+TEST_P(SolveAccuracyTest, ConvergedRefinementIsWithinOneUnitOfTheTrueSolutionInEveryComponent) {
   const ExactSystem exact = System();
   Solved solved;
   SolveExact(exact, solved);
   solved.system.Refine(solved.solution, NoProgress());
   const SolveDiagnostics& diagnostics = *solved.system.Diagnostics();
   const RefinementOutcome outcome = diagnostics.refinement;
-  if (exact.condition != 0 && exact.condition < 1e17L) {
+  const bool wellConditioned = exact.equilibratedCondition != 0 &&
+                               exact.equilibratedCondition < 1e17L && !NearTheSubnormalRange(exact);
+  if (wellConditioned && !HasAZeroComponent(exact)) {
     EXPECT_EQ(outcome.end, RefinementEnd::kConverged);
   }
   EXPECT_LE(outcome.steps, kMostRefinementSteps);
   for (std::int32_t j = 0; j < exact.m; ++j) {
     if (outcome.end == RefinementEnd::kConverged) {
+      EXPECT_LE(TrueComponentwiseError(exact, solved.solution, j), kUnitRoundoff) << "column " << j;
+    }
+    if (wellConditioned) {
       EXPECT_LE(TrueErrorRelativeToExact(exact, solved.solution, j), kUnitRoundoff)
           << "column " << j;
     }
     EXPECT_GE(diagnostics.columns[j].errorBound, TrueRelativeError(exact, solved.solution, j))
+        << "column " << j;
+    EXPECT_GE(diagnostics.columns[j].componentwiseErrorBound,
+              TrueComponentwiseError(exact, solved.solution, j))
         << "column " << j;
   }
 }
@@ -104,5 +147,19 @@ INSTANTIATE_TEST_SUITE_P(ExactSystems, SolveAccuracyTest, testing::ValuesIn(Exac
                          [](const testing::TestParamInfo<std::string>& info) {
                            return info.param;
                          });
+
+// The tridiagonal system of a spread solution: the normwise bound promises
+// nearly every digit, but the smallest components have none, and the
+// componentwise figures say so.
+TEST(SpreadSolutionTest, ComponentwiseFiguresTellWhatTheNormHides) {
+  const ExactSystem exact = ExactSystemNamed("SpreadSolutionOfATridiagonalSystem");
+  Solved solved;
+  SolveExact(exact, solved);
+  const ColumnAccuracy& column = solved.system.Diagnostics()->columns[0];
+  EXPECT_GE(column.correctDigits, 17);
+  EXPECT_GT(TrueComponentwiseError(exact, solved.solution, 0), 1e-3L);
+  EXPECT_LE(column.componentwiseCorrectDigits, 2);
+  EXPECT_GT(column.componentwiseCondition, 1e20L);
+}
 
 }  // namespace
