@@ -93,6 +93,19 @@ void BM_GridsToText(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(GridsToText(source, window.problem, w.Memo1));
 }
 
+// The look for an empty cell that a conversion and the command before it
+// each make, on grids where every cell holds a number.
+void BM_GridsStoreEveryCell(benchmark::State& state) {
+  const ReadWindow window(static_cast<std::int32_t>(state.range(0)));
+  const MainWindowState& w = window.commands.Window();
+  const ConversionSource source{w.Edit1.Text(), w.Edit2.Text(), w.Edit3.Text(), w.StringGrid1,
+                                w.StringGrid2};
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(
+        GridsStoreEveryCell(source, window.problem.Order, window.problem.RhsCount));
+  }
+}
+
 void BM_SaveToFile(benchmark::State& state) {
   const ReadWindow window(static_cast<std::int32_t>(state.range(0)));
   const std::string path = (BenchFolder() / "written.txt").string();
@@ -175,4 +188,9 @@ BENCHMARK(BM_ReadDataFile)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 BENCHMARK(BM_GridsToText)->ArgName("n")->Arg(2000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_GridsStoreEveryCell)
+    ->ArgName("n")
+    ->Arg(2000)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 BENCHMARK(BM_SaveToFile)->ArgName("n")->Arg(2000)->Unit(benchmark::kMillisecond)->UseRealTime();

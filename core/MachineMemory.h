@@ -1,12 +1,25 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
+#include <optional>
 
-// Whether the machine can still give `count` items of `bytesEach` bytes from
-// its physical memory. Linux over-commits, so an allocation beyond that would
-// not fail but get the process killed while it is filled, losing everything
-// the user typed.
+// Whether the process can still get `count` items of `bytesEach` bytes
+// (AvailableMemoryBytes). Linux over-commits, so an allocation beyond the
+// machine's memory would not fail but get the process killed while it is
+// filled, losing everything the user typed; one beyond a limit of the
+// process would fail half-way through a command.
 bool MachineCanHold(std::uint64_t count, std::uint64_t bytesEach);
 
-// Bytes of physical memory the machine can still give without swapping.
+// Bytes the process can still take: the least of the physical memory the
+// machine can give without swapping (MemAvailable), what the limit of its
+// address space (RLIMIT_AS) leaves above the address space it has now, and
+// what the memory limits of its cgroup and of those above it leave.
 std::uint64_t AvailableMemoryBytes();
+
+// What cgroup v2 memory limits leave: memory.max - memory.current of the
+// cgroup folder `cgroup` and of every folder above it up to `root`, the
+// cgroup file system's mount, the least of them (0 when a cgroup is past its
+// limit). Nothing when none of them has a limit.
+std::optional<std::uint64_t> CgroupMemoryLeft(const std::filesystem::path& root,
+                                              const std::filesystem::path& cgroup);

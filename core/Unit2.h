@@ -25,10 +25,16 @@ struct ProblemState {
 
 // Sets the lengths from the current n and m, in this order: Augmented to
 // (n + m) * n, Shown to n * m, Solution to n * m (see axtype::SetLength for
-// growth and what is kept). Before any array changes: a negative length
-// raises "Range check error"; a length beyond 2^31 - 1, or more memory than
-// the machine can give for all three, raises "Out of memory".
+// growth and what is kept). Before any array changes: RequireArrayLengths,
+// then more memory than the process can get for all three raises "Out of
+// memory". With n <= 0, where no element is read, all three are released
+// instead, whatever n and m make of the lengths.
 void AllocArrays(ProblemState& state);
+
+// Raises what AllocArrays raises for sizes no array can have, and allocates
+// nothing: a negative length raises "Range check error", a length beyond
+// 2^31 - 1 "Out of memory".
+void RequireArrayLengths(const ProblemState& state);
 
 // Releases the three matrices and what the last solve kept.
 void FreeArrays(ProblemState& state);

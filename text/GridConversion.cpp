@@ -31,10 +31,12 @@ std::size_t RowLineEstimate(std::int64_t numbers, std::int32_t digits) {
 }
 
 // The conversion of one cell: rows may be converted on several threads.
+// Without `augmented` the values are parsed and written into the data text
+// only.
 class RowConverter {
  public:
-  RowConverter(ProblemState& state, std::int32_t digits)
-      : augmented_(state.Augmented),
+  RowConverter(axtype* augmented, const ProblemState& state, std::int32_t digits)
+      : augmented_(augmented),
         columns_(std::int64_t{state.Order} + state.RhsCount),
         digits_(digits) {}
 
@@ -43,13 +45,13 @@ class RowConverter {
   bool Convert(const std::string& text, std::int64_t i, std::int64_t j, std::string& line) {
     const ParsedReal parsed = ParseReal(text);
     if (!parsed.Valid()) return false;
-    augmented_[ElementIndex(i, j, columns_)] = parsed.value;
+    if (augmented_) (*augmented_)[ElementIndex(i, j, columns_)] = parsed.value;
     AppendDataNumber(line, parsed.value, digits_);
     return true;
   }
 
  private:
-  axtype& augmented_;
+  axtype* augmented_;
   std::int64_t columns_;
   std::int32_t digits_;
 };
@@ -82,13 +84,29 @@ GridCellPlace PlaceInGrids(std::int64_t j, std::int64_t i, std::int64_t n) {
 
 }  // namespace
 
+bool GridsStoreEveryCell(const ConversionSource& source, std::int32_t order,
+                         std::int32_t rhsCount) {
+  const std::int64_t n = std::max<std::int32_t>(order, 0);
+  const std::int64_t m = std::max<std::int32_t>(rhsCount, 0);
+  for (std::int64_t i = 1; i <= n; ++i) {
+    if (!source.coefficients.RowStoresCells(i, n) || !source.rightSides.RowStoresCells(i, m)) {
+      return false;
+    }
+  }
+  return true;
+}
+
 ConversionResult GridsToText(const ConversionSource& source, ProblemState& state, DataText& buffer,
                              Progress& progress) {
   buffer.Clear();
   const ParsedInteger digits = ParseInteger(source.digitsText);
   if (!digits.Valid()) return {false, kInvalidDigits, std::nullopt};
   state.FileDigits = digits.value;
-  RequireSizedArrays(state);
+  // A conversion sure to stop at a cell not stored stores no value, so that
+  // it needs no arrays.
+  axtype* const augmented =
+      GridsStoreEveryCell(source, state.Order, state.RhsCount) ? &state.Augmented : nullptr;
+  if (augmented) RequireSizedArrays(state);
 
   buffer.Append(DataFileHeader(SizeText(source.orderText, state.Order),
                                SizeText(source.rhsCountText, state.RhsCount)));
@@ -96,7 +114,7 @@ ConversionResult GridsToText(const ConversionSource& source, ProblemState& state
   const std::int64_t n = std::max<std::int32_t>(state.Order, 0);
   const std::int64_t m = std::max<std::int32_t>(state.RhsCount, 0);
   const auto rows = static_cast<std::size_t>(n);
-  RowConverter converter(state, digits.value);
+  RowConverter converter(augmented, state, digits.value);
   const std::size_t lineRoom = RowLineEstimate(n + m, digits.value);
   std::vector<std::string> lines(rows);
   std::vector<const std::string*> invalidTexts(rows, nullptr);

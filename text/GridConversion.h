@@ -33,16 +33,28 @@ struct ConversionResult {
 // parse is replaced by the size in force, so the file always reads back),
 // then per row " " + FormatFixed(v, d) for each number.
 // Sets state.FileDigits from the digits field when that is valid. The caller
-// has run AllocArrays (arrays too short for n and m raise "Range check error").
+// has run AllocArrays (arrays too short for n and m raise "Range check
+// error"), unless the grids leave out a cell it reads (GridsStoreEveryCell):
+// the conversion is then sure to stop at that cell or before, stores no
+// value, and neither needs nor touches the arrays.
 //
 // Rows are converted on several threads at once (reading only data cells of
 // the grids), yet it ends as one pass in row order would: at the first
 // invalid cell in row order it returns the message ("неверное число: " +
 // EchoedText(text)) and the cell, and a Fault of the first failing cell (a
 // value too large for Extended) is raised as a CellFault; either way the buffer then holds the
-// header and the complete rows before the failing one, and Augmented the values before the failing
-// cell. Values after it may have been written too: the commands end on a failure. An invalid digits
+// header and the complete rows before the failing one, and Augmented, when the conversion stores
+// values, the values before the failing cell. Values after it may have been written too: the
+// commands end on a failure. An invalid digits
 // field returns "Число цифр после запятой записано неверно ... " before anything is converted.
 // Progress counts rows; a cancel raises Cancelled.
 ConversionResult GridsToText(const ConversionSource& source, ProblemState& state, DataText& buffer,
                              Progress& progress = NoProgress());
+
+// Whether the grids store a text for every data cell GridsToText reads:
+// coefficient cells (j, i) for i, j = 1 .. n and right-side cells (j, i) for
+// j = 1 .. m, where an order or column count below 0 counts as 0. A cell not
+// stored reads as "", which is no number, so a conversion is then sure to
+// stop; a stored text may still be empty or no number, but the grids then
+// hold at least a text for each element of the arrays. One step a row.
+bool GridsStoreEveryCell(const ConversionSource& source, std::int32_t order, std::int32_t rhsCount);

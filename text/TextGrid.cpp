@@ -92,6 +92,15 @@ void TextGrid::EmptyCells(std::int64_t firstColumn, std::int64_t lastColumn, std
   }
 }
 
+bool TextGrid::RowStoresCells(std::int64_t row, std::int64_t lastColumn) const {
+  if (lastColumn < 1) return true;
+  const auto r = static_cast<std::size_t>(row - 1);
+  if (row < 1 || r >= dataRows_.size()) return false;
+  // A cell written just after the leading ones joins them, so the cell after
+  // them is never stored: the leading cells must reach lastColumn.
+  return SizeOf(dataRows_[r].leading) >= lastColumn;
+}
+
 void TextGrid::NoteRowCells(std::int64_t row, const std::vector<std::string>& texts) const {
   for (std::size_t c = 0; c < texts.size(); ++c) {
     const auto column = static_cast<std::int64_t>(c + 1);

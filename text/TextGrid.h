@@ -40,6 +40,11 @@ class TextGrid {
   // keep theirs. A row below 1 raises "Range check error".
   void SetRowCells(std::int64_t row, std::vector<std::string> texts);
 
+  // Whether data row `row` (from 1) stores a text for each of its cells
+  // 1 .. lastColumn; a stored text may be empty, a cell not stored reads as
+  // "". One step, whatever lastColumn is.
+  bool RowStoresCells(std::int64_t row, std::int64_t lastColumn) const;
+
   // Empties the data cells of columns firstColumn .. lastColumn in rows
   // firstRow .. lastRow (both ranges clipped to start at 1). It costs what
   // those rows store, not the size of the block, and gives back the memory

@@ -35,6 +35,9 @@ namespace {
 
 // Runs a program as another user, for the cases that root would pass.
 const std::string kSetpriv = "/usr/bin/setpriv";
+// Runs a program under a limit of its address space.
+const std::string kPrlimit = "/usr/bin/prlimit";
+const std::string kOneGigabyte = "--as=1073741824";
 
 struct Outcome {
   int status = -1;
@@ -295,6 +298,66 @@ INSTANTIATE_TEST_SUITE_P(
                 "Floating point overflow.\nЧисла выходят за пределы диапазона расширенной точности "
                 "(по модулю до 1,19E+4932).\nстрока 1, столбец 1 правой части В\n"}),
     CaseName());
+
+struct SmallFileCase {
+  const char* name;
+  std::vector<std::string> options;
+  std::string file;
+  std::string err;
+};
+
+class SlauSolveUnderAMemoryLimitTest : public SlauSolveTest,
+                                       public ::testing::WithParamInterface<SmallFileCase> {};
+
+// A few bytes under a huge header used to allocate 6 GB of arrays before
+// the message, and to end in "Out of memory" under a 1 GB address space.
+TEST_P(SlauSolveUnderAMemoryLimitTest, ARefusedSmallFileCostsWhatItHoldsNotTheOrderSquared) {
+  if (!std::filesystem::exists(kPrlimit)) GTEST_SKIP() << "no " << kPrlimit;
+  const SmallFileCase& c = GetParam();
+  std::vector<std::string> arguments{kOneGigabyte, SLAU_SOLVE_PATH};
+  arguments.insert(arguments.end(), c.options.begin(), c.options.end());
+  arguments.push_back(File("case.txt", c.file));
+  const Outcome outcome = Run(arguments, kPrlimit);
+  EXPECT_EQ(outcome.status, 1);
+  EXPECT_EQ(outcome.err, c.err);
+  EXPECT_EQ(outcome.out, "");
+}
+
+const std::string kEmptySecondCell = "неверное число: \nстрока 1, столбец 2 матрицы А\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SlauSolveUnderAMemoryLimitTest,
+    ::testing::Values(
+        SmallFileCase{"OrderOfTwentyThousand", {}, "20000 1\r\n 1 2\r\n", kEmptySecondCell},
+        SmallFileCase{
+            "OrderOfTwentyThousandWritten", {"--data"}, "20000 1\r\n 1 2\r\n", kEmptySecondCell},
+        SmallFileCase{"AWordBeforeTheEmptyCells",
+                      {},
+                      "20000 1\r\n 1 x 2\r\n",
+                      "неверное число: x\nстрока 1, столбец 2 матрицы А\n"},
+        // The lengths come out positive, 6 GB in all, but no element is read.
+        SmallFileCase{"NegativeOrderAndColumnCount",
+                      {},
+                      "-10000 -10000\r\n 1\r\n",
+                      "Кажется, матрица Нулевая. Система не решается.\n"
+                      " если Вам действительно нужны очень малые числа, свяжитесь с нами \n"
+                      " или вынесите малый множитель за знак матрицы\n"}),
+    CaseName());
+
+// It said the machine could give its free memory, gigabytes more than the
+// address-space limit let the process take.
+TEST_F(SlauSolveTest, TheOutOfMemoryMessageCountsTheAddressSpaceLimit) {
+  if (!std::filesystem::exists(kPrlimit)) GTEST_SKIP() << "no " << kPrlimit;
+  const std::string path = File("sparse.txt", "");
+  std::filesystem::resize_file(path, std::uintmax_t{2} << 30);  // holes: no disk
+  const Outcome outcome = Run({"--as=300000000", SLAU_SOLVE_PATH, path}, kPrlimit);
+  EXPECT_EQ(outcome.status, 2);
+  const std::string need = "Out of memory.\nДля этого нужно 6,0 ГБ памяти, а машина может дать ";
+  ASSERT_TRUE(outcome.err.starts_with(need)) << outcome.err;
+  const std::string given = outcome.err.substr(need.size());
+  ASSERT_TRUE(given.ends_with(" МБ.\n")) << given;
+  EXPECT_LT(std::stod(given), 300000000.0 / (1 << 20)) << given;
+}
 
 // A pipe, as in `make-system | slau-solve -`, is a FIFO to the program.
 TEST_F(SlauSolveTest, DashReadsTheStandardInputFromAFileOrAPipe) {

@@ -47,7 +47,10 @@ INSTANTIATE_TEST_SUITE_P(
     Sizes, AllocArraysSizeTest,
     testing::Values(SizeCase{"ThreeByOne", 3, 1, 12, 3, 3}, SizeCase{"NoRightSides", 3, 0, 9, 0, 0},
                     SizeCase{"OrderZero", 0, 2, 0, 0, 0}, SizeCase{"OneByOne", 1, 1, 2, 1, 1},
-                    SizeCase{"TwoNegativesMakeAPositiveLength", -2, -3, 10, 6, 6}),
+                    // Lengths of 10, 6 and 6, but without rows no element is read.
+                    SizeCase{"TwoNegativesMakeAPositiveLengthYetAllocateNothing", -2, -3, 0, 0, 0},
+                    // Lengths of 6.4 GB in all.
+                    SizeCase{"NegativeSizesOfTenThousandAllocateNothing", -10000, -10000, 0, 0, 0}),
     CaseName());
 
 TEST(AllocArraysTest, RightSideTwoOneOfAThreeByOneSystemIsElementEight) {
@@ -106,7 +109,8 @@ struct FaultingSize {
 class AllocArraysFaultTest : public testing::TestWithParam<FaultingSize> {};
 
 // Each case starts from a solved 2 by 1 system: a refused size must leave
-// all three arrays as they were, grown by nothing.
+// all three arrays as they were, grown by nothing. RequireArrayLengths
+// refuses it alike.
 TEST_P(AllocArraysFaultTest, EndsWithTheRuntimeFaultBeforeAnyArrayChanges) {
   ProblemState state = StateOfSize(2, 1);
   AllocArrays(state);
@@ -116,6 +120,12 @@ TEST_P(AllocArraysFaultTest, EndsWithTheRuntimeFaultBeforeAnyArrayChanges) {
   const std::vector<Extended> solution = ElementsOf(state.Solution);
   state.Order = GetParam().n;
   state.RhsCount = GetParam().m;
+  try {
+    RequireArrayLengths(state);
+    FAIL() << "sizes " << GetParam().n << ", " << GetParam().m << " were found usable";
+  } catch (const Fault& fault) {
+    EXPECT_EQ(fault.what(), GetParam().fault);
+  }
   try {
     AllocArrays(state);
     FAIL() << "sizes " << GetParam().n << ", " << GetParam().m << " were accepted";

@@ -10,7 +10,8 @@ class Fault;
 //   division by zero, invalid operation: the matrix is singular
 //   overflow: numbers beyond the range of Extended
 //   range check: an order or column count the arrays cannot have
-//   out of memory: how much was needed and how much the machine can give
+//   out of memory: how much was needed and how much the process can still
+//     get (AvailableMemoryBytes, which counts its limits)
 // A FileFault adds its note (what befell the file), a CellFault the cell it
 // was raised at.
 std::string FaultExplanation(const Fault& fault);

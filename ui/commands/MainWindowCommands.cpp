@@ -116,7 +116,13 @@ bool MainWindowCommands::ConvertGrids(Arrays arrays) {
   ConversionResult result;
   try {
     toolkit_.RunLong(kConvertingStep, [&](Progress& progress) {
-      if (arrays == Arrays::kAllocate) AllocArrays(problem_);
+      if (arrays == Arrays::kAllocate) {
+        // Sizes no array can have are refused first, as ever; the arrays are
+        // then sized only for a conversion that can fill them, so that a
+        // short file under a huge order costs what the file holds.
+        RequireArrayLengths(problem_);
+        if (GridsStoreEveryCell(source, problem_.Order, problem_.RhsCount)) AllocArrays(problem_);
+      }
       result = GridsToText(source, problem_, window_.Memo1, progress);
     });
   } catch (const CellFault& fault) {

@@ -125,6 +125,9 @@ class MainWindowCommands {
   void SaveDataText(const std::string& path);
   // The data text the write command saves: AllocArrays, then GridsToText on
   // Edit1, Edit2, Edit3 and both grids into Augmented, FileDigits and Memo1.
+  // When the grids leave out a cell the conversion reads it is sure to stop,
+  // so the arrays are then only checked (RequireArrayLengths), not sized:
+  // what a refused conversion costs follows what the grids hold, not n and m.
   // False after GridsToText's message ("Число цифр после запятой записано
   // неверно ... " or "неверное число: " + the cell's text), which this shows;
   // Memo1 then holds the header and the rows before the failing one. Faults:

@@ -256,6 +256,58 @@ TEST_F(Conversion, AValueTooLargeForExtendedIsAFaultAtItsCell) {
   }
 }
 
+// A file of a few bytes under the header "20000  1" used to cost 6 GB of
+// arrays before the message.
+TEST_F(Conversion, AConversionSureToStopAtAnEmptyCellNeedsNoArrays) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> firstRow;
+    GridCellPlace stoppedAt;
+    std::string message;
+  };
+  const Case cases[] = {
+      {"AShortRow", {"1"}, {GridCellPlace::Grid::kCoefficients, 2, 1}, "неверное число: "},
+      {"AWordBeforeTheEmptyCell",
+       {"1", "x"},
+       {GridCellPlace::Grid::kCoefficients, 2, 1},
+       "неверное число: x"},
+  };
+  for (const Case& c : cases) {
+    coefficients_ = TextGrid(20001, 20001);
+    rightSides_ = TextGrid(2, 20001);
+    coefficients_.SetRowCells(1, c.firstRow);
+    rightSides_.SetCell(1, 1, "2");
+    state_ = ProblemState();
+    state_.Order = 20000;
+    state_.RhsCount = 1;
+    orderText_ = "20000";
+    rhsCountText_ = "1";
+    const ConversionResult result = Run();
+    EXPECT_FALSE(result.ok) << c.name;
+    EXPECT_EQ(result.message, c.message) << c.name;
+    EXPECT_EQ(result.stoppedAt, c.stoppedAt) << c.name;
+    EXPECT_EQ(LinesOf(buffer_), Lines{"20000  1"}) << c.name;
+    EXPECT_EQ(state_.Augmented.Length(), 0) << c.name;
+  }
+}
+
+TEST_F(Conversion, TheGridsStoreEveryCellWhenNoCellItReadsIsLeftOut) {
+  Size(3, 2);
+  Autofill();
+  const ConversionSource source{orderText_, rhsCountText_, digitsText_, coefficients_, rightSides_};
+  EXPECT_TRUE(GridsStoreEveryCell(source, 3, 2));
+  EXPECT_TRUE(GridsStoreEveryCell(source, 0, 2));
+  EXPECT_TRUE(GridsStoreEveryCell(source, -5, -5)) << "no cell is read";
+  EXPECT_FALSE(GridsStoreEveryCell(source, 4, 2)) << "row 4 was never written";
+  EXPECT_FALSE(GridsStoreEveryCell(source, 3, 3)) << "right-side column 3 was never written";
+  coefficients_.SetCell(5, 2, "7");  // beyond the order: not read
+  EXPECT_TRUE(GridsStoreEveryCell(source, 3, 2));
+  coefficients_.SetCell(2, 3, "");
+  EXPECT_TRUE(GridsStoreEveryCell(source, 3, 2)) << "an emptied cell inside a row stays stored";
+  rightSides_.EmptyCells(2, 2, 1, 1);  // as Delete and a read empty cells
+  EXPECT_FALSE(GridsStoreEveryCell(source, 3, 2)) << "an emptied last cell is given back";
+}
+
 TEST_F(Conversion, ACompleteConversionStopsAtNoCell) {
   Size(2, 1);
   Autofill();
