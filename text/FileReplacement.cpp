@@ -183,12 +183,17 @@ bool StickyFolderKeeps(int folder, const struct stat& old) {
 
 // Writes the existing file itself, as QSaveFile's direct write does: a
 // replacement would cut its other names off it, or cannot be made where the
-// folder may not be written. The whole text first, then the cut of what the
-// old text had beyond it, then the disk. Once a byte is written, a failure or
-// a cancel leaves the file incomplete, and its fault says so.
-void WriteInPlace(const SaveTarget& target, const std::function<void(const ByteSink&)>& produce) {
-  FileDescriptor file(::open(target.path.c_str(), O_WRONLY | O_CLOEXEC));
+// folder may not be written, or would put a regular file in the place of a
+// device or a FIFO. The whole text first, then, for a regular file, the cut
+// of what the old text had beyond it and the disk. Once a byte is written, a
+// failure or a cancel leaves the file incomplete, and its fault says so.
+void WriteInPlace(const SaveTarget& target, const std::function<void(const ByteSink&)>& produce,
+                  bool regular) {
+  // A FIFO without a reader refuses at once (ENXIO) instead of waiting for one.
+  FileDescriptor file(
+      ::open(target.path.c_str(), O_WRONLY | O_CLOEXEC | (regular ? 0 : O_NONBLOCK)));
   if (file.Get() < 0) target.Fail("create", errno);
+  if (!regular && ::fcntl(file.Get(), F_SETFL, 0) != 0) target.Fail("create", errno);
   off_t length = 0;
   const auto fail = [&](int errorNumber) { target.Fail("write", errorNumber, kInPlaceNote); };
   try {
@@ -200,8 +205,8 @@ void WriteInPlace(const SaveTarget& target, const std::function<void(const ByteS
     if (length == 0) throw;
     fail(ECANCELED);
   }
-  if (::ftruncate(file.Get(), length) != 0) fail(errno);
-  if (::fsync(file.Get()) != 0) fail(errno);
+  if (regular && ::ftruncate(file.Get(), length) != 0) fail(errno);
+  if (regular && ::fsync(file.Get()) != 0) fail(errno);
   if (!file.Close()) fail(errno);
 }
 
@@ -223,12 +228,13 @@ void ReplaceFile(const std::string& path, const std::function<void(const ByteSin
   if (folder.Get() < 0) target.Fail("create", errno);
 
   const bool regular = exists && S_ISREG(old.st_mode);
+  if (exists && !regular) return WriteInPlace(target, produce, false);
   if (regular && (old.st_nlink > 1 || StickyFolderKeeps(folder.Get(), old)))
-    return WriteInPlace(target, produce);
+    return WriteInPlace(target, produce, true);
   NewFile file(folder.Get(), target);
   if (!file.Opened()) {
     const int error = file.OpenError();
-    if (regular && (error == EACCES || error == EPERM)) return WriteInPlace(target, produce);
+    if (regular && (error == EACCES || error == EPERM)) return WriteInPlace(target, produce, true);
     target.Fail("create", error);
   }
   produce([&](std::string_view bytes) {

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <cstring>
 #include <filesystem>
@@ -18,6 +19,7 @@
 #include <random>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -266,6 +268,27 @@ TEST_F(DataTextFiles, SavingIntoAMissingFolderNamesTheFullPathAndTheSystemError)
   EXPECT_EQ(FaultOf([&] { TextOfLines({"1"}).SaveToFile(path.string()); }),
             ExpectedFault("create", path, ENOENT));
   EXPECT_TRUE(FolderNames().empty());
+}
+
+// Before, the save put a regular file in the place of a FIFO or a device (as
+// root, `--output /dev/null` replaced the device node).
+TEST_F(DataTextFiles, SavingOntoAFifoWritesIntoItAndLeavesItAFifo) {
+  const fs::path path = folder_ / "fifo";
+  ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
+  EXPECT_EQ(FaultOf([&] { TextOfLines({"1"}).SaveToFile(path.string()); }),
+            ExpectedFault("create", path, ENXIO));
+
+  std::string received;
+  std::thread reader([&] { received = ReadBytes(path); });
+  // The reader may not have opened its end yet: the save is refused until it has.
+  for (int attempt = 0; attempt < 1000; ++attempt) {
+    if (FaultOf([&] { TextOfLines({"2  1", " 1 2 3"}).SaveToFile(path.string()); }).empty()) break;
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  reader.join();
+  EXPECT_EQ(received, "2  1\r\n 1 2 3\r\n");
+  EXPECT_TRUE(fs::is_fifo(path));
+  EXPECT_EQ(FolderNames(), std::vector<std::string>{"fifo"});
 }
 
 TEST_F(DataTextFiles, SavingOverAFolderFailsAndLeavesItAndNoTemporaryFile) {
