@@ -30,7 +30,17 @@ QSize ClientSizeOfOuter(QSize outer) {
   return outer - QSize(2 * kFrameBorder, 2 * kFrameBorder + kTitleBarHeight);
 }
 
-void CentreOnScreen(QWidget& window) {
-  window.setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, window.size(),
-                                         window.screen()->availableGeometry()));
+QSize ScreenRoom(const QWidget& window) {
+  return ClientSizeOfOuter(window.screen()->availableGeometry().size());
+}
+
+void PlaceOnScreen(QWidget& window, QSize smallest) {
+  const QSize room = ScreenRoom(window);
+  window.setMinimumSize(smallest.boundedTo(room));
+  window.resize(window.size().boundedTo(room));
+  const QSize frame(2 * kFrameBorder, 2 * kFrameBorder + kTitleBarHeight);
+  const QRect outer = QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, window.size() + frame,
+                                          window.screen()->availableGeometry());
+  const QPoint inside = outer.topLeft() + QPoint(kFrameBorder, kFrameBorder + kTitleBarHeight);
+  window.setGeometry(QRect(inside, window.size()));
 }

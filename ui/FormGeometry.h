@@ -18,5 +18,12 @@ QRect Scaled(QRect designRect, double scale);
 // is `outer`. Qt sizes the inside; the frame is the window manager's.
 QSize ClientSizeOfOuter(QSize outer);
 
-// Moves a top-level window to the middle of its screen's free area.
-void CentreOnScreen(QWidget& window);
+// The largest inside a top-level window may have with its frame (as
+// ClientSizeOfOuter counts it) within its screen's free area.
+QSize ScreenRoom(const QWidget& window);
+
+// Shrinks a top-level window where it is larger than ScreenRoom, and lets
+// the user make it no smaller than `smallest` or the room, then moves it,
+// frame and all, to the middle of its screen's free area: it opens wholly
+// on the screen that holds it.
+void PlaceOnScreen(QWidget& window, QSize smallest);

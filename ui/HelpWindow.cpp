@@ -26,4 +26,5 @@ HelpWindow::HelpWindow(QWidget* parent) : QDialog(parent) {
   layout->addWidget(text);
   layout->addWidget(buttons);
   resize(Scaled(kDesignSize, DesignScale(*this)));
+  PlaceOnScreen(*this, minimumSizeHint());
 }

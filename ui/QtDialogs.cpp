@@ -6,6 +6,7 @@
 #include <QMessageBox>
 #include <algorithm>
 
+#include "ui/FormGeometry.h"
 #include "ui/ProgressDialogStep.h"
 #include "ui/Unit3.h"
 
@@ -61,6 +62,7 @@ std::optional<FileChoice> AskFile(const FileDialogOptions& options, QFileDialog:
     filters << kAllFilesFilter;
   }
   dialog.setNameFilters(filters);
+  PlaceOnScreen(dialog, dialog.minimumSizeHint());
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
   const auto chosen = static_cast<std::size_t>(
       std::max<qsizetype>(filters.indexOf(dialog.selectedNameFilter()), 0));

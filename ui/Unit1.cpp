@@ -10,9 +10,11 @@
 #include <QLineEdit>
 #include <QMimeData>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QShortcut>
 #include <QSignalBlocker>
 #include <QStyle>
+#include <QVBoxLayout>
 #include <algorithm>
 #include <climits>
 #include <optional>
@@ -127,48 +129,69 @@ TForm1::TForm1(ProblemState& problem, CommandToolkit& dialogs, QWidget* parent)
   BindControls();
   Run([this] { commands_.FormCreate(); });
   FitCaptions();
-  CentreOnScreen(*this);
+  // A screen too narrow for the controls shows them over a scroll bar,
+  // where it has the height for it.
+  if (width() > ScreenRoom(*this).width()) {
+    resize(size() + QSize(0, style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this)));
+  }
+  PlaceOnScreen(*this, surface_->layout()->minimumSize());
   // Selected, as Tab selects a field's text, so that typing replaces it.
   Edit1->setFocus();
   Edit1->selectAll();
 }
 
 void TForm1::CreateControls() {
-  Label1 =
-      NewLabel(this, "Label1", QStringLiteral("Задайте порядок системы уравнений"), kNavyCaption);
-  Edit1 = NewField(this, "Edit1");
-  Label2 = NewLabel(this, "Label2", QStringLiteral("Число столбцов правой части  "), kNavyCaption);
-  Edit2 = NewField(this, "Edit2");
-  Label3 = NewLabel(this, "Label3",
+  // The controls lie on a surface that scrolls when the screen is too small
+  // for the window's smallest size.
+  auto* scroll = new QScrollArea(this);
+  scroll->setObjectName("Form1Scroll");
+  scroll->setFrameShape(QFrame::NoFrame);
+  scroll->setWidgetResizable(true);
+  scroll->setFocusPolicy(Qt::NoFocus);
+  surface_ = new QWidget;
+  surface_->setObjectName("Form1Surface");
+  surface_->installEventFilter(this);
+  auto* whole = new QVBoxLayout(this);
+  whole->setContentsMargins(0, 0, 0, 0);
+  whole->addWidget(scroll);
+  Label1 = NewLabel(surface_, "Label1", QStringLiteral("Задайте порядок системы уравнений"),
+                    kNavyCaption);
+  Edit1 = NewField(surface_, "Edit1");
+  Label2 =
+      NewLabel(surface_, "Label2", QStringLiteral("Число столбцов правой части  "), kNavyCaption);
+  Edit2 = NewField(surface_, "Edit2");
+  Label3 = NewLabel(surface_, "Label3",
                     QStringLiteral("Впишите в эту таблицу  матрицу  А  системы  А * Х  =  В"),
                     kNavyCaption | kUnderlined | kWrapped);
   Label4 = NewLabel(
-      this, "Label4",
+      surface_, "Label4",
       QStringLiteral("В эту таблицу впишите  столбец правой части В   ( или несколько столбцов) "),
       kNavyCaption | kUnderlined | kWrapped);
-  Label5 = NewLabel(this, "Label5", {}, kNavyCaption | kBold | kWrapped);
-  StringGrid1 = NewGrid(this, "StringGrid1", &grid1Model_, Runner());
-  StringGrid2 = NewGrid(this, "StringGrid2", &grid2Model_, Runner());
-  StaticText1 = new ElidedLabel(this);
+  Label5 = NewLabel(surface_, "Label5", {}, kNavyCaption | kBold | kWrapped);
+  StringGrid1 = NewGrid(surface_, "StringGrid1", &grid1Model_, Runner());
+  StringGrid2 = NewGrid(surface_, "StringGrid2", &grid2Model_, Runner());
+  StaticText1 = new ElidedLabel(surface_);
   StaticText1->setObjectName("StaticText1");
   StaticText1->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
   StaticText1->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-  Button3 = NewButton(this, "Button3", QStringLiteral("Прочесть из файла"));
-  Label6 = NewLabel(this, "Label6", QStringLiteral("Знаков после запятой ( в файле )"), kWrapped);
-  Edit3 = NewField(this, "Edit3");
-  Button2 = NewButton(this, "Button2", QStringLiteral("Записать в файл"));
-  Button1 = NewButton(this, "Button1", QStringLiteral("Решить систему "));
-  Button4 = NewButton(this, "Button4", QStringLiteral("Новая"));
-  Button5 = NewButton(this, "Button5", QStringLiteral("Автозаполнение"));
-  Button6 = NewButton(this, "Button6", QStringLiteral("Автообнуление"));
-  BitBtn1 = NewButton(this, "BitBtn1", QStringLiteral("Выход"),
+  Button3 = NewButton(surface_, "Button3", QStringLiteral("Прочесть из файла"));
+  Label6 =
+      NewLabel(surface_, "Label6", QStringLiteral("Знаков после запятой ( в файле )"), kWrapped);
+  Edit3 = NewField(surface_, "Edit3");
+  Button2 = NewButton(surface_, "Button2", QStringLiteral("Записать в файл"));
+  Button1 = NewButton(surface_, "Button1", QStringLiteral("Решить систему "));
+  Button4 = NewButton(surface_, "Button4", QStringLiteral("Новая"));
+  Button5 = NewButton(surface_, "Button5", QStringLiteral("Автозаполнение"));
+  Button6 = NewButton(surface_, "Button6", QStringLiteral("Автообнуление"));
+  BitBtn1 = NewButton(surface_, "BitBtn1", QStringLiteral("Выход"),
                       style()->standardIcon(QStyle::SP_DialogCloseButton));
   help_ = new HelpWindow(this);
+  scroll->setWidget(surface_);
 }
 
 void TForm1::PlaceControls() {
   const double scale = DesignScale(*this);
-  auto* layout = new AnchorLayout(ClientSizeOfOuter(kOuterSize), scale, this);
+  auto* layout = new AnchorLayout(ClientSizeOfOuter(kOuterSize), scale, surface_);
   // The grids share the window's growth in width as their designed widths
   // do; the captions over StringGrid2 go with it, the commands with the right edge.
   const AnchorLayout::Follow withGrid1{0, kGrid1Share};
@@ -206,8 +229,8 @@ void TForm1::PlaceControls() {
 }
 
 void TForm1::FitCaptions() {
-  layout()->activate();
-  for (QLabel* label : findChildren<QLabel*>(Qt::FindDirectChildrenOnly)) {
+  surface_->layout()->activate();
+  for (QLabel* label : surface_->findChildren<QLabel*>(Qt::FindDirectChildrenOnly)) {
     // Each fit starts from the label's own font: a wider window may give
     // back the width a narrower one took.
     const auto own = designFonts_.try_emplace(label, label->font()).first;
@@ -215,9 +238,11 @@ void TForm1::FitCaptions() {
   }
 }
 
-void TForm1::resizeEvent(QResizeEvent* event) {
-  QWidget::resizeEvent(event);
-  if (!designFonts_.empty()) FitCaptions();
+bool TForm1::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == surface_ && event->type() == QEvent::Resize && !designFonts_.empty()) {
+    FitCaptions();
+  }
+  return QWidget::eventFilter(watched, event);
 }
 
 void TForm1::BindControls() {

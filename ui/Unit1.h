@@ -60,7 +60,8 @@ class TForm1 : public QWidget {
   void dragEnterEvent(QDragEnterEvent* event) override;
   void dropEvent(QDropEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
-  void resizeEvent(QResizeEvent* event) override;
+  // The captions fit again whenever the surface of the controls is resized.
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void CreateControls();
@@ -93,6 +94,7 @@ class TForm1 : public QWidget {
   // The window was closed during a long step: it closes when the command ends.
   bool quitAfterCommand_ = false;
   std::map<QLabel*, QFont> designFonts_;  // the captions' fonts before fitting
+  QWidget* surface_ = nullptr;            // holds the controls, in a scroll area
 
   QLabel* Label1;
   QLineEdit* Edit1;

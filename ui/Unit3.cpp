@@ -33,8 +33,6 @@ const QString kWarningStyle = QStringLiteral("color: #c00000;");
 // What a title bar holds beside its caption: the window's icon and its
 // buttons, on the desktops the program runs on.
 constexpr int kTitleBarRoom = 140;
-// The window's frame, left and right, which the window manager adds.
-constexpr int kFrameWidths = 8;
 
 }  // namespace
 
@@ -118,7 +116,7 @@ void TForm3::FormActivate() {
   model_.Refresh();
   ShowStatus();
   StringGrid1->FitColumnsToTexts();
-  FitWidth();
+  FitToScreen();
 }
 
 void TForm3::Button1Click() {
@@ -144,30 +142,33 @@ void TForm3::ShowStatus() {
                       diagnostics->refinement.end != RefinementEnd::kConverged);
 }
 
-void TForm3::FitWidth() {
+void TForm3::FitToScreen() {
   const double scale = DesignScale(*this);
-  const int designWidth = layout()->sizeHint().width();
-  const int growth = height() - layout()->sizeHint().height();
-  // The grid's inside at the window's height: does a vertical scroll bar take room?
+  const QSize design = layout()->sizeHint();
+  const QSize room = ScreenRoom(*this);
+  const int scrollBar = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
   const int frame = 2 * StringGrid1->frameWidth();
-  const int rowsRoom = Scaled(kGridPlace.height(), scale) + growth - frame -
-                       StringGrid1->horizontalHeader()->height();
-  const int scrollBar = StringGrid1->verticalHeader()->length() > rowsRoom
-                            ? style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this)
-                            : 0;
-  const int gridWidth = frame + StringGrid1->verticalHeader()->width() +
-                        StringGrid1->horizontalHeader()->length() + scrollBar;
-  const int besideGrid = designWidth - Scaled(kGridPlace.width(), scale);
+  const int besideGrid = design.width() - Scaled(kGridPlace.width(), scale);
+  const int aroundRows = design.height() - Scaled(kGridPlace.height(), scale) + frame +
+                         StringGrid1->horizontalHeader()->height();
+  const int rows = StringGrid1->verticalHeader()->length();
+  const int columns =
+      frame + StringGrid1->verticalHeader()->width() + StringGrid1->horizontalHeader()->length();
+  // Every row where the screen has room, and a scroll bar under them when
+  // the columns do not fit across.
+  const bool cutAcross = columns + besideGrid > room.width();
+  const int height = std::min(
+      std::max(design.height(), aroundRows + rows + (cutAcross ? scrollBar : 0)), room.height());
+  const bool cutDown = aroundRows + rows > height;
+  const int gridWidth = columns + (cutDown ? scrollBar : 0);
   const int captionWidth = QFontMetrics(QApplication::font()).horizontalAdvance(windowTitle()) +
                            Scaled(kTitleBarRoom, scale);
   // The status line on one line where the screen has room; it wraps beyond.
   const QRect statusLines = Label1->fontMetrics().boundingRect(
       QRect(0, 0, QWIDGETSIZE_MAX, QWIDGETSIZE_MAX), int(Label1->alignment()), Label1->text());
   const int statusWidth =
-      statusLines.width() + 1 + designWidth - Scaled(kStatusPlace.width(), scale);
-  const int screenWidth = screen()->availableGeometry().width() - Scaled(kFrameWidths, scale);
-  const int width = std::min(
-      std::max({designWidth, gridWidth + besideGrid, captionWidth, statusWidth}), screenWidth);
-  resize(width, height());
-  CentreOnScreen(*this);
+      statusLines.width() + 1 + design.width() - Scaled(kStatusPlace.width(), scale);
+  const int width = std::max({design.width(), gridWidth + besideGrid, captionWidth, statusWidth});
+  resize(width, height);
+  PlaceOnScreen(*this, layout()->minimumSize());
 }

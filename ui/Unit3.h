@@ -20,7 +20,8 @@ class QPushButton;
 // user's decimal separator. Every column is then as wide as its widest text,
 // never narrower than the design's 40 pixels, so a number always shows
 // whole with its exponent; the window widens to show the columns and its
-// caption, up to the screen's width, and the grid scrolls beyond.
+// caption and grows in height to show the rows, each up to what the screen
+// holds, and the grid scrolls beyond.
 //
 // Under the grid the status line Label1 tells how far the solution can be
 // trusted (in red when it may be inaccurate), or the residual's largest
@@ -58,7 +59,9 @@ class TForm3 : public QDialog {
   void Button1Click();
   void Button2Click();
   void ShowStatus();
-  void FitWidth();
+  // As wide as the columns, the caption and the status line, as high as the
+  // rows, each up to what the screen holds.
+  void FitToScreen();
 
   const ProblemState& problem_;
   std::string separator_;

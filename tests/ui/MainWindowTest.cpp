@@ -28,6 +28,9 @@ void Show(QWidget& window) {
   QVERIFY(QTest::qWaitForWindowActive(&window));
 }
 
+// What holds the main window's controls, which scroll on a small screen.
+QWidget& Controls(MainWindow& window) { return *window.form.findChild<QWidget*>("Form1Surface"); }
+
 // F1 in a shown window, then the help's text with its white space simplified.
 QString HelpText(MainWindow& window) {
   QTest::keyClick(&window.form, Qt::Key_F1);
@@ -175,7 +178,7 @@ class MainWindowTest : public QObject {
     const auto overlaps = [&window] {
       QMap<QString, int> areas;
       const QList<QWidget*> controls =
-          window.form.findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly);
+          Controls(window).findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly);
       for (QWidget* a : controls) {
         for (QWidget* b : controls) {
           if (a >= b || !a->isVisibleTo(&window.form) || !b->isVisibleTo(&window.form)) continue;
@@ -329,7 +332,7 @@ class MainWindowTest : public QObject {
 
     const QString text = help->findChild<QTextBrowser*>("HelpText")->toPlainText();
     const QList<QPushButton*> buttons =
-        window.form.findChildren<QPushButton*>(Qt::FindDirectChildrenOnly);
+        Controls(window).findChildren<QPushButton*>(Qt::FindDirectChildrenOnly);
     QCOMPARE(buttons.size(), 7);
     for (const QPushButton* button : buttons)
       QVERIFY2(text.contains(button->text().trimmed()), qPrintable(button->text()));
@@ -343,6 +346,8 @@ class MainWindowTest : public QObject {
     QTest::newRow("refining") << "«Уточнить»";
     QTest::newRow("the cell a message names") << "ячейка выделяется";
     QTest::newRow("fitting the columns") << "«Подогнать ширину столбцов» делает каждый столбец";
+    QTest::newRow("the small screen")
+        << "окно уменьшается по экрану, а его содержимое прокручивается";
     QTest::newRow("the decimal comma of any cell")
         << "не число, но становится числом, когда его единственная запятая заменена точкой";
     QTest::newRow("a short file empties its rows") << "до которых файл не доходит";

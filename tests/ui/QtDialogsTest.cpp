@@ -5,6 +5,8 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -12,6 +14,7 @@
 #include "core/Fault.h"
 #include "tests/support/ModalAnswers.h"
 #include "tests/support/WindowDriver.h"
+#include "ui/FormGeometry.h"
 #include "ui/QtDialogs.h"
 #include "ui/QtTranslation.h"
 #include "ui/Unit1.h"
@@ -128,6 +131,44 @@ class QtDialogsTest : public QObject {
     QCOMPARE(question.buttons.size(), 2);
     QVERIFY(question.buttons.contains("Да") && question.buttons.contains("Нет"));
     QCOMPARE(question.defaultButton, QString("Да"));
+  }
+
+  // At a scale of 2 on a screen of 1024 x 600 (ui_windows_on_a_small_screen_test)
+  // the main window once opened at x = -225 with every button off the
+  // screen, and on a large screen the results window was a strip of 12 rows.
+  void everyWindowOpensWhollyOnItsScreen() {
+    Program program;
+    program.driver.Show();
+    const QRect screen = program.form.screen()->availableGeometry();
+    QVERIFY2(screen.contains(program.form.frameGeometry()),
+             qPrintable(QString("%1,%2 %3x%4")
+                            .arg(program.form.x())
+                            .arg(program.form.y())
+                            .arg(program.form.width())
+                            .arg(program.form.height())));
+    // The buttons beyond a small screen's edge scroll into view.
+    auto* scroll = program.form.findChild<QScrollArea*>("Form1Scroll");
+    QWidget& exit = *program.form.findChild<QWidget*>("BitBtn1");
+    scroll->ensureWidgetVisible(&exit);
+    QVERIFY(scroll->viewport()->rect().contains(
+        QRect(exit.mapTo(scroll->viewport(), QPoint(0, 0)), exit.size())));
+
+    QRect results;
+    int height = 0;
+    QSize room;
+    program.answers.Expect([&](QWidget& modal) {
+      results = modal.frameGeometry();
+      height = modal.height();
+      room = ScreenRoom(modal);
+      static_cast<QDialog&>(modal).accept();
+    });
+    SeenBox question;
+    program.answers.Expect(LookAtBox(question, Press(QMessageBox::No)));
+    program.driver.Perform({"Edit1=60", "Button5", "Button1"});
+    QCOMPARE(program.answers.Unanswered(), 0);
+    QVERIFY(screen.contains(results));
+    // 60 rows take more than these screens' height: the window takes all of it.
+    QCOMPARE(height, room.height());
   }
 
   void aMessageShowsInABoxTitledSlau() {
