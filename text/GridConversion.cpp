@@ -1,6 +1,7 @@
 #include "text/GridConversion.h"
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "core/Fault.h"
@@ -14,6 +15,7 @@ namespace {
 
 constexpr const char* kInvalidDigits = "Число цифр после запятой записано неверно ... ";
 constexpr const char* kInvalidNumber = "неверное число: ";
+constexpr std::int32_t kMostDecimals = 216;  // FormatFixed writes no more
 
 // A size field's text as the header shows it: as typed when it parses,
 // otherwise the size in force, so that the file always reads back.
@@ -25,7 +27,6 @@ std::string SizeText(std::string_view typed, std::int32_t inForce) {
 // space, sign, a few integer digits, the point and the decimals each.
 std::size_t RowLineEstimate(std::int64_t numbers, std::int32_t digits) {
   constexpr std::size_t kBesideDecimals = 6;
-  constexpr std::int32_t kMostDecimals = 216;  // FormatFixed writes no more
   const auto decimals = static_cast<std::size_t>(std::clamp(digits, 0, kMostDecimals));
   return static_cast<std::size_t>(numbers) * (kBesideDecimals + decimals);
 }
@@ -156,4 +157,23 @@ ConversionResult GridsToText(const ConversionSource& source, ProblemState& state
   const GridCellPlace place = PlaceInGrids(stoppedColumns[stopped], end.stoppedAt + 1, n);
   if (end.raised) RaiseAtCell(end.raised, place);
   return {false, kInvalidNumber + EchoedText(*invalidTexts[stopped]), place};
+}
+
+ZeroedValues ValuesWrittenAsZero(const ProblemState& state, std::int32_t digits) {
+  ZeroedValues zeroed;
+  if (digits < 0) return zeroed;
+  // A magnitude of 10^-d or more keeps a nonzero digit, so only those below
+  // twice that (room for the power's rounding) are written out to see.
+  const Extended candidatesBelow = 2 * std::pow(10.0L, -std::min(digits, kMostDecimals));
+  const std::int64_t n = std::max<std::int32_t>(state.Order, 0);
+  const std::int64_t columns = n + std::max<std::int32_t>(state.RhsCount, 0);
+  for (std::int64_t i = 1; i <= n; ++i) {
+    for (std::int64_t j = 1; j <= columns; ++j) {
+      const Extended value = state.Augmented[ElementIndex(i, j, columns)];
+      if (value == 0 || std::fabs(value) >= candidatesBelow) continue;
+      if (FormatFixed(value, digits).find_first_of("123456789") != std::string::npos) continue;
+      if (zeroed.count++ == 0) zeroed.first = PlaceInGrids(j, i, n);
+    }
+  }
+  return zeroed;
 }

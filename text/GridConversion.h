@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -58,3 +59,14 @@ ConversionResult GridsToText(const ConversionSource& source, ProblemState& state
 // stop; a stored text may still be empty or no number, but the grids then
 // hold at least a text for each element of the arrays. One step a row.
 bool GridsStoreEveryCell(const ConversionSource& source, std::int32_t order, std::int32_t rhsCount);
+
+// The elements of Augmented that are not zero but that the data text writes
+// as zero with `digits` decimals (FormatFixed rounds them to 0.00...): how
+// many, and the cell of the first in row order. None for digits < 0, whose
+// exponent form keeps every value. Reads rows 1 .. n of an Augmented that a
+// conversion has filled.
+struct ZeroedValues {
+  std::uint64_t count = 0;
+  std::optional<GridCellPlace> first;
+};
+ZeroedValues ValuesWrittenAsZero(const ProblemState& state, std::int32_t digits);

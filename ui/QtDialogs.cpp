@@ -23,6 +23,12 @@ int ShowBox(QMessageBox::Icon icon, const std::string& text, QMessageBox::Standa
   return box.exec();
 }
 
+// A Yes/No box; true for Yes.
+bool AskQuestion(const std::string& text, QMessageBox::StandardButton defaultButton) {
+  return ShowBox(QMessageBox::Question, text, QMessageBox::Yes | QMessageBox::No, defaultButton) ==
+         QMessageBox::Yes;
+}
+
 // Offered after the commands' own filters when opening, for a file saved
 // under another extension.
 const QString kAllFilesFilter = QStringLiteral("Все файлы (*)");
@@ -82,9 +88,10 @@ void QtDialogs::ShowMessage(const std::string& text) {
   ShowBox(QMessageBox::NoIcon, text, QMessageBox::Ok, QMessageBox::Ok);
 }
 
-bool QtDialogs::AskYesNo(const std::string& text) {
-  return ShowBox(QMessageBox::Question, text, QMessageBox::Yes | QMessageBox::No,
-                 QMessageBox::Yes) == QMessageBox::Yes;
+bool QtDialogs::AskYesNo(const std::string& text) { return AskQuestion(text, QMessageBox::Yes); }
+
+bool QtDialogs::AskYesNoDefaultNo(const std::string& text) {
+  return AskQuestion(text, QMessageBox::No);
 }
 
 std::optional<std::string> QtDialogs::AskSaveFileName(const FileDialogOptions& options) {

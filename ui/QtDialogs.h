@@ -14,6 +14,7 @@ class QtDialogs : public CommandToolkit {
 
   void ShowMessage(const std::string& text) override;
   bool AskYesNo(const std::string& text) override;
+  bool AskYesNoDefaultNo(const std::string& text) override;
   std::optional<std::string> AskSaveFileName(const FileDialogOptions& options) override;
   std::optional<std::string> AskOpenFileName(const FileDialogOptions& options) override;
   std::optional<FileChoice> AskSaveFile(const FileDialogOptions& options) override;

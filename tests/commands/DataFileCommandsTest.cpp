@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <deque>
 #include <filesystem>
 #include <random>
 #include <string>
@@ -297,6 +298,47 @@ TEST_F(DataFileCommandsTest, WriteReplacesAnExistingFile) {
   EXPECT_EQ(ReadBytes(path), "0  1\r\n");
 }
 
+struct ZeroedSaveCase {
+  const char* name;
+  std::size_t filter;  // 0: the data file, 1: CSV with ';', 3: Matrix Market
+  std::deque<bool> answers;
+  bool asked;
+  bool written;
+};
+
+class ZeroedValuesSaveTest : public DataFileCommandsTest,
+                             public ::testing::WithParamInterface<ZeroedSaveCase> {};
+
+// The saves with the digits field's decimals ask before a value turns into
+// zero; Matrix Market, with every digit, does not.
+TEST_P(ZeroedValuesSaveTest, AsksBeforeTheDigitsTurnAValueIntoZero) {
+  const ZeroedSaveCase& c = GetParam();
+  const std::string path = folder.File("out");
+  commands.Button5Click();
+  window.StringGrid2.SetCell(1, 3, "4e-10");
+  dialogs.fileNames = {path};
+  dialogs.saveFilters = {c.filter};
+  dialogs.answers = c.answers;
+  commands.Button2Click();
+  std::vector<Event> expected{{Kind::SaveDialog, dialogs.Events().front().text}};
+  if (c.asked) {
+    expected.push_back({Kind::Question,
+                        "При записи с 8 знаками после запятой 1 ненулевых чисел станут нулями "
+                        "(первое: строка 3, столбец 1 правой части В). Записать?"});
+  }
+  EXPECT_EQ(dialogs.Events(), expected);
+  EXPECT_EQ(std::filesystem::exists(path), c.written);
+  EXPECT_EQ(window.StaticText1Caption, c.written ? "out" : MainWindowState::kNoFileCaption);
+}
+
+INSTANTIATE_TEST_SUITE_P(Saves, ZeroedValuesSaveTest,
+                         ::testing::Values(ZeroedSaveCase{"DataFileNo", 0, {false}, true, false},
+                                           ZeroedSaveCase{"DataFileYes", 0, {true}, true, true},
+                                           ZeroedSaveCase{"CsvNo", 1, {false}, true, false},
+                                           ZeroedSaveCase{
+                                               "MatrixMarketDoesNotAsk", 3, {}, false, true}),
+                         CaseName());
+
 TEST_F(DataFileCommandsTest, CancellingTheWriteWritesNothing) {
   commands.Button5Click();
   dialogs.fileNames = {std::nullopt};
@@ -452,8 +494,13 @@ TEST_F(DataFileCommandsTest, WrittenFilesReadBackToTheFieldsAndTheWrittenCellTex
     }
     const std::string path = folder.File("round" + std::to_string(round) + ".txt");
     writer.dialogs.fileNames = {path};
+    writer.dialogs.answers = {true};  // to write numbers the digits turn into zero
     writer.commands.Button2Click();
-    ASSERT_EQ(writer.dialogs.Events().size(), 1u) << "only the save dialog, round " << round;
+    const std::vector<Event>& asked = writer.dialogs.Events();
+    ASSERT_TRUE(asked.size() == 1 ||
+                (asked.size() == 2 && asked[1].kind == Kind::Question &&
+                 asked[1].text.starts_with("При записи с " + std::to_string(d) + " знаками")))
+        << "only the save dialog and the question about zeros, round " << round;
 
     FreshWindow reader;
     reader.commands.ReadDataFile(path);

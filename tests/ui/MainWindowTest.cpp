@@ -352,6 +352,7 @@ class MainWindowTest : public QObject {
         << "не число, но становится числом, когда его единственная запятая заменена точкой";
     QTest::newRow("a short file empties its rows") << "до которых файл не доходит";
     QTest::newRow("a bad header changes nothing") << "остаются как были";
+    QTest::newRow("numbers the digits turn into zero") << "ненулевое число станет нулём";
   }
 
   void theHelpTellsWhatTheWindowDoes() {

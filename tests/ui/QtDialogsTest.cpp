@@ -63,6 +63,27 @@ std::function<void(QMessageBox&)> Press(QMessageBox::StandardButton which) {
   return [which](QMessageBox& box) { box.button(which)->click(); };
 }
 
+// Presses the button with this text, or Enter for an empty one.
+std::function<void(QMessageBox&)> Answer(const QString& answer) {
+  return [answer](QMessageBox& box) {
+    if (answer.isEmpty()) {
+      QTest::keyClick(&box, Qt::Key_Return);
+      return;
+    }
+    for (QAbstractButton* button : box.buttons()) {
+      if (WithoutMnemonic(button->text()) == answer) button->click();
+    }
+  };
+}
+
+// Types the name into the file dialog and accepts it.
+ModalAnswers::Answer SaveAs(const QString& name) {
+  return [name](QWidget& modal) {
+    QTest::keyClicks(modal.findChild<QLineEdit*>("fileNameEdit"), name);
+    static_cast<QDialog&>(modal).accept();
+  };
+}
+
 ModalAnswers::Answer CloseResults(QStringList& captions, QList<QStringList>& cells) {
   return [&captions, &cells](QWidget& modal) {
     captions << modal.windowTitle();
@@ -110,15 +131,7 @@ class QtDialogsTest : public QObject {
     QList<QStringList> cells;
     SeenBox question;
     program.answers.Expect(CloseResults(seenCaptions, cells));
-    program.answers.Expect(LookAtBox(question, [answer](QMessageBox& box) {
-      if (answer.isEmpty()) {
-        QTest::keyClick(&box, Qt::Key_Return);
-        return;
-      }
-      for (QAbstractButton* button : box.buttons()) {
-        if (WithoutMnemonic(button->text()) == answer) button->click();
-      }
-    }));
+    program.answers.Expect(LookAtBox(question, Answer(answer)));
     if (captions.size() > 1) program.answers.Expect(CloseResults(seenCaptions, cells));
     program.driver.Perform({"Button5", "Button1"});
 
@@ -288,6 +301,57 @@ class QtDialogsTest : public QObject {
     QFile written(folder.filePath("sys.csv"));
     QVERIFY(written.open(QIODevice::ReadOnly));
     QCOMPARE(written.readLine(), QByteArray("2.00000000,1.00000000,1.00000000,4.00000000\r\n"));
+  }
+
+  // With the default 8 decimals 4e-10 was saved as 0.00000000 without a word.
+  void savingValuesTheDigitsTurnIntoZeroAsksFirstWithNoTheDefault_data() {
+    QTest::addColumn<QString>("answer");  // empty: Enter
+    QTest::addColumn<bool>("written");
+    QTest::newRow("enter takes the default no") << "" << false;
+    QTest::newRow("no") << "Нет" << false;
+    QTest::newRow("yes") << "Да" << true;
+  }
+
+  void savingValuesTheDigitsTurnIntoZeroAsksFirstWithNoTheDefault() {
+    QFETCH(QString, answer);
+    QFETCH(bool, written);
+    QTemporaryDir folder;
+    const InFolder inFolder(folder.path());
+    Program program;
+    SeenBox question;
+    program.answers.Expect(SaveAs("sys"));
+    program.answers.Expect(LookAtBox(question, Answer(answer)));
+    program.driver.Perform(
+        {"Button5", "StringGrid1(1,2)=4e-10", "StringGrid2(2,0)=-3e-9", "Button2"});
+
+    QCOMPARE(program.answers.Unanswered(), 0);
+    QCOMPARE(program.answers.Unexpected(), 0);
+    QCOMPARE(question.text, QString("При записи с 8 знаками после запятой 2 ненулевых чисел "
+                                    "станут нулями (первое: строка 2, столбец 3 матрицы А). "
+                                    "Записать?"));
+    QCOMPARE(question.icon, QMessageBox::Question);
+    QCOMPARE(question.defaultButton, QString("Нет"));
+    QFile file(folder.filePath("sys.txt"));
+    QCOMPARE(file.exists(), written);
+    if (!written) return;
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    file.readLine();
+    file.readLine();
+    QVERIFY(file.readLine().startsWith(" 1.00000000 2.00000000 0.00000000 "));
+  }
+
+  void aRightSideTheDigitsTurnIntoZeroIsNamedAsTheWindowNamesIt() {
+    QTemporaryDir folder;
+    const InFolder inFolder(folder.path());
+    Program program;
+    SeenBox question;
+    program.answers.Expect(SaveAs("sys"));
+    program.answers.Expect(LookAtBox(question, Press(QMessageBox::No)));
+    program.driver.Perform({"Button5", "Edit3=2", "StringGrid2(1,0)=0.004", "Button2"});
+    QCOMPARE(program.answers.Unanswered(), 0);
+    QCOMPARE(question.text, QString("При записи с 2 знаками после запятой 1 ненулевых чисел "
+                                    "станут нулями (первое: строка 2, столбец 1 правой части В). "
+                                    "Записать?"));
   }
 
   void savingOverAFileAsksInRussianFirst_data() {

@@ -42,6 +42,9 @@ class CommandToolkit {
   virtual void ShowMessage(const std::string& text) = 0;
   // A Yes/No question (question icon, Yes the default); true for Yes.
   virtual bool AskYesNo(const std::string& text) = 0;
+  // The same with No the default, for a step that loses something the user
+  // may not have meant to lose. Here: AskYesNo.
+  virtual bool AskYesNoDefaultNo(const std::string& text) { return AskYesNo(text); }
   // The path the user picked or typed, or nothing on cancel.
   virtual std::optional<std::string> AskSaveFileName(const FileDialogOptions& options) = 0;
   virtual std::optional<std::string> AskOpenFileName(const FileDialogOptions& options) = 0;

@@ -199,6 +199,9 @@ void MainWindowCommands::Button2Click() {
   if (!PrepareDataText()) return;
   const std::optional<FileChoice> choice = toolkit_.AskSaveFile(kSaveDialog);
   if (!choice) return;
+  const bool everyDigit =
+      choice->filter != 0 && kTableSaves[choice->filter - 1] == TableFormat::kMatrixMarket;
+  if (!everyDigit && !WriteDespiteZeroedValues()) return;
   if (choice->filter == 0) {
     SaveDataText(choice->path);
     return;
@@ -212,6 +215,7 @@ void MainWindowCommands::Button2Click() {
                               : NumberForm([digits](Extended v) { return FormatFixed(v, digits); });
   const std::int64_t n = problem_.Order;
   SaveMatrix(choice->path, format, {problem_.Augmented.Data(), n, n + problem_.RhsCount}, form);
+  ShowFileName(choice->path);
 }
 
 void MainWindowCommands::SaveResults() {
@@ -219,6 +223,16 @@ void MainWindowCommands::SaveResults() {
   if (!choice) return;
   SaveMatrix(choice->path, kResultsSaves[choice->filter],
              {problem_.Shown.Data(), problem_.Order, problem_.RhsCount}, FormatRoundTrip);
+}
+
+bool MainWindowCommands::WriteDespiteZeroedValues() {
+  const std::int32_t digits = problem_.FileDigits;
+  const ZeroedValues zeroed = ValuesWrittenAsZero(problem_, digits);
+  if (zeroed.count == 0) return true;
+  return toolkit_.AskYesNoDefaultNo(
+      "При записи с " + std::to_string(digits) + " знаками после запятой " +
+      std::to_string(zeroed.count) +
+      " ненулевых чисел станут нулями (первое: " + PlaceText(*zeroed.first) + "). Записать?");
 }
 
 void MainWindowCommands::SaveMatrix(const std::string& path, TableFormat format,

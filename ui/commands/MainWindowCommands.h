@@ -105,8 +105,11 @@ class MainWindowCommands {
   // Market" *.mtx); on a path, SaveDataText there with the first filter, or
   // [A | B] of Augmented saved in the chosen format (SaveTable): CSV with
   // FormatFixed and the digits field's d, Matrix Market with FormatRoundTrip.
-  // Nothing is written after a message or a cancel. Faults: those of
-  // PrepareDataText and SaveDataText (SaveTable's are the same).
+  // Before a save with d decimals that writes some nonzero value as zero,
+  // the question "При записи с <d> знаками после запятой <K> ненулевых чисел
+  // станут нулями (первое: <PlaceText of the first>). Записать?", No the
+  // default. Nothing is written after a message, a cancel or a No. Faults:
+  // those of PrepareDataText and SaveDataText (SaveTable's are the same).
   void Button2Click();
   // "Сохранить…" of the results window: the save dialog ("Укажи имя файла
   // для записи.", folder ".", filters "CSV, разделитель ;" and "CSV,
@@ -182,6 +185,10 @@ class MainWindowCommands {
   // Sets the cells of rows 1 .. n: n coefficient and m right-side cells each.
   // Raises "Out of memory" when the machine cannot hold that many texts.
   void FillDataRows(const RowTexts& coefficients, const RowTexts& rightSides);
+  // True when the data text keeps every nonzero value nonzero with the
+  // digits field's d decimals, or when the user answers Yes to writing it
+  // all the same (ValuesWrittenAsZero, AskYesNoDefaultNo).
+  bool WriteDespiteZeroedValues();
   // StaticText1 names the file at `path`.
   void ShowFileName(const std::string& path);
 

@@ -308,6 +308,42 @@ TEST_F(Conversion, TheGridsStoreEveryCellWhenNoCellItReadsIsLeftOut) {
   EXPECT_FALSE(GridsStoreEveryCell(source, 3, 2)) << "an emptied last cell is given back";
 }
 
+// With the default 8 decimals 4e-10 was saved as 0.00000000 without a word.
+TEST_F(Conversion, TheValuesTheDigitsWriteAsZeroAreCountedWithTheFirstCell) {
+  struct Case {
+    const char* name;
+    std::string digits;
+    std::vector<std::string> rightSides;  // of rows 1 .. 3
+    std::uint64_t count;
+    std::optional<GridCellPlace> first;
+  };
+  const GridCellPlace b21{GridCellPlace::Grid::kRightSides, 1, 2};
+  const Case cases[] = {
+      {"NoneLost", "8", {"4", "5e-9", "1e-8"}, 0, std::nullopt},
+      {"BelowHalfTheLastDigit", "8", {"4", "4e-10", "-4.9e-9"}, 2, b21},
+      {"NegativeWritesMinusZero", "8", {"4", "-3e-9", "4"}, 1, b21},
+      {"NoDecimals", "0", {"4", "0.4", "0.5"}, 1, b21},
+      {"TheLargestDigitsCountCountsAs216", "300", {"4", "1e-300", "1e-216"}, 1, b21},
+      {"TheExponentFormKeepsEveryValue", "-1", {"4", "1e-300", "4"}, 0, std::nullopt},
+  };
+  for (const Case& c : cases) {
+    Size(3, 1);
+    Autofill();
+    for (std::int64_t i = 1; i <= 3; ++i) rightSides_.SetCell(1, i, c.rightSides[i - 1]);
+    digitsText_ = c.digits;
+    ASSERT_TRUE(Run().ok) << c.name;
+    const ZeroedValues zeroed = ValuesWrittenAsZero(state_, state_.FileDigits);
+    EXPECT_EQ(zeroed.count, c.count) << c.name;
+    EXPECT_EQ(zeroed.first, c.first) << c.name;
+  }
+  Size(2, 1);
+  Autofill();
+  coefficients_.SetCell(2, 1, "4e-10");
+  ASSERT_TRUE(Run().ok);
+  EXPECT_EQ(ValuesWrittenAsZero(state_, 8).first,
+            (GridCellPlace{GridCellPlace::Grid::kCoefficients, 2, 1}));
+}
+
 TEST_F(Conversion, ACompleteConversionStopsAtNoCell) {
   Size(2, 1);
   Autofill();
