@@ -124,7 +124,11 @@ class ColumnFigures {
       const Vector inverseX = InverseMagnitudes();
       const Extended componentwise = std::fmax(WeightedInverseNorm(inverse_, inverseX, w),
                                                LargestRatio(correction.data(), x_, n_, m_));
-      column.componentwiseErrorBound = std::fmax(kBoundMargin * componentwise, column.errorBound);
+      // Each component's error is also within the column's normwise bound:
+      // for the smallest component that may be the tighter bound.
+      column.componentwiseErrorBound =
+          std::fmin(std::fmax(kBoundMargin * componentwise, column.errorBound),
+                    ComponentErrorBound(column.errorBound, SmallestMagnitude(), normX_));
       column.componentwiseCondition =
           WeightedInverseNorm(inverse_, inverseX, Vector(magnitude_, magnitude_ + n_));
     }
@@ -169,6 +173,12 @@ class ColumnFigures {
     for (std::int64_t i = 0; i < n_; ++i)
       w[i] = std::fabs(residual_[i]) * (1 + kResidualRounding) + roundingError * scale_[i] + lost;
     return w;
+  }
+
+  Extended SmallestMagnitude() const {
+    Extended smallest = HUGE_VALL;
+    for (std::int64_t i = 0; i < n_; ++i) smallest = std::fmin(smallest, std::fabs(X(i)));
+    return smallest;
   }
 
   Vector InverseMagnitudes() const {
@@ -234,10 +244,15 @@ std::vector<ColumnAccuracy> AccuracyOf(const DiagnosedSystem& s, const Extended*
   return accuracy;
 }
 
-Extended ComponentErrorBound(const ColumnAccuracy& column, Extended component, Extended normX) {
+Extended ComponentErrorBound(Extended errorBound, Extended component, Extended normX) {
   const Extended magnitude = std::fabs(component);
-  const Extended normwise = magnitude > 0 ? column.errorBound * (normX / magnitude) : HUGE_VALL;
-  return std::fmin(normwise, column.componentwiseErrorBound);
+  if (errorBound == 0) return 0;
+  return magnitude > 0 ? kBoundMargin * errorBound * (normX / magnitude) : HUGE_VALL;
+}
+
+Extended ComponentErrorBound(const ColumnAccuracy& column, Extended component, Extended normX) {
+  return std::fmin(ComponentErrorBound(column.errorBound, component, normX),
+                   column.componentwiseErrorBound);
 }
 
 std::int32_t CorrectDigits(Extended errorBound) {

@@ -104,9 +104,12 @@ std::vector<ColumnAccuracy> AccuracyOf(const DiagnosedSystem& s, const Extended*
                                        bool singular, RangeTeam& team);
 
 // The bound on |x(i) - x*(i)| / |x(i)| that a column's figures give for one
-// component: its normwise bound times ||x||inf / |x(i)|, and never more than
-// the componentwise bound.
+// component: its normwise bound times ||x||inf / |x(i)| (+inf for a zero
+// component), and never more than the componentwise bound. The largest over
+// the column is its componentwise bound, at its smallest |x(i)|.
 Extended ComponentErrorBound(const ColumnAccuracy& column, Extended component, Extended normX);
+// The first part alone, from the normwise bound.
+Extended ComponentErrorBound(Extended errorBound, Extended component, Extended normX);
 
 // floor(-log10(bound)) within 0 .. 19, the digits Extended holds.
 std::int32_t CorrectDigits(Extended errorBound);

@@ -1,5 +1,8 @@
 #include "ui/ResultsModel.h"
 
+#include <QGuiApplication>
+#include <QPalette>
+
 ResultsModel::ResultsModel(const ResultsTable& table, const QString& decimalSeparator,
                            QObject* parent)
     : GridModel(parent), table_(table), separator_(decimalSeparator.toStdString()) {}
@@ -14,4 +17,14 @@ std::string ResultsModel::GridCell(std::int64_t column, std::int64_t row) const 
 
 std::vector<std::vector<std::string>> ResultsModel::DataTextForms() const {
   return table_.DataTextForms(separator_);
+}
+
+QVariant ResultsModel::data(const QModelIndex& index, int role) const {
+  if (index.isValid() && (role == Qt::ToolTipRole || role == Qt::BackgroundRole)) {
+    const std::string note = table_.Note(index.column() + 1, index.row() + 1, separator_);
+    if (note.empty()) return {};
+    if (role == Qt::ToolTipRole) return QString::fromStdString(note);
+    return QGuiApplication::palette().color(QPalette::ToolTipBase);
+  }
+  return GridModel::data(index, role);
 }

@@ -16,6 +16,11 @@ class ResultsModel : public GridModel {
   ResultsModel(const ResultsTable& table, const QString& decimalSeparator,
                QObject* parent = nullptr);
 
+  // Beside the texts, a cell whose component is less accurate than its
+  // column in norm has the palette's tooltip colour behind it and its bound
+  // as tooltip (ResultsTable::Note).
+  QVariant data(const QModelIndex& index, int role) const override;
+
   // The forms of each data column's texts (ResultsTable::DataTextForms).
   std::vector<std::vector<std::string>> DataTextForms() const override;
 

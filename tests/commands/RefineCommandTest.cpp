@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <numeric>
 #include <string>
 #include <vector>
@@ -30,6 +32,31 @@ class RefineCommandTest : public MainWindowTest {
         sum += scale / (i + j + 1);
       }
       b[i].push_back(std::to_string(sum));
+    }
+    EnterSystem(a, b, 1);
+  }
+
+  // Tridiagonal 1, 4, 1 with the solution x(i) = 20 * 2^(-6 (i - 1)), from
+  // 20 down to the order of 2^(-6 n): well-conditioned in norm, yet its
+  // smallest components are determined to few digits.
+  void EnterSpreadSolution(std::int64_t n) {
+    Rows a(static_cast<std::size_t>(n), std::vector<std::string>(static_cast<std::size_t>(n), "0"));
+    Rows b(static_cast<std::size_t>(n));
+    const auto x = [](std::int64_t i) { return std::ldexp(20.0L, static_cast<int>(-6 * i)); };
+    for (std::int64_t i = 0; i < n; ++i) {
+      a[i][i] = "4";
+      Extended sum = 4 * x(i);
+      if (i > 0) {
+        a[i][i - 1] = "1";
+        sum += x(i - 1);
+      }
+      if (i + 1 < n) {
+        a[i][i + 1] = "1";
+        sum += x(i + 1);
+      }
+      char text[64];
+      std::snprintf(text, sizeof text, "%.30Le", sum);
+      b[i].push_back(text);
     }
     EnterSystem(a, b, 1);
   }
@@ -86,6 +113,39 @@ TEST_F(RefineCommandTest, IllConditionedStatusWarnsWithTheDigitsToTrust) {
             "Число обусловленности ≈ 2,1·10¹⁶; после уточнения решение верно до последнего знака "
             "расширенной точности");
   EXPECT_FALSE(Warns());
+}
+
+TEST_F(RefineCommandTest, ASpreadSolutionGivesTheDigitsInNormAndInComponentsAndNamesTheLeast) {
+  EnterSpreadSolution(12);
+  ASSERT_TRUE(commands.Solve());
+  EXPECT_EQ(Status(),
+            "Число обусловленности ≈ 3,0; верных знаков не менее 19 (в норме), в компонентах не "
+            "менее 7: x(12)");
+  EXPECT_FALSE(Warns());
+  // Converged in every component.
+  commands.RefineSolution();
+  EXPECT_EQ(Status(),
+            "Число обусловленности ≈ 3,0; после уточнения решение верно до последнего знака "
+            "расширенной точности");
+}
+
+TEST_F(RefineCommandTest, OnlyComponentsLessAccurateThanTheNormHaveANote) {
+  EnterSpreadSolution(12);
+  ASSERT_TRUE(commands.Solve());
+  EXPECT_EQ(ComponentNote(problem, 0, 0, ","), "");
+  EXPECT_EQ(ComponentNote(problem, 1, 0, ","), "");
+  EXPECT_EQ(ComponentNote(problem, 2, 0, ","),
+            "погрешность не более 1,4·10⁻¹⁹, верных знаков не менее 18");
+  EXPECT_EQ(ComponentNote(problem, 11, 0, ","),
+            "погрешность не более 6,0·10⁻⁸, верных знаков не менее 7");
+  problem.ShownResidual = true;
+  EXPECT_EQ(ComponentNote(problem, 11, 0, ","), "");
+}
+
+TEST_F(RefineCommandTest, WithSeveralColumnsTheLeastAccurateComponentNamesItsColumn) {
+  EnterSystem({{"4", "1"}, {"1", "4"}}, {{"5", "4"}, {"5", "1.0000000000000000000001"}}, 2);
+  ASSERT_TRUE(commands.Solve());
+  EXPECT_TRUE(Status().ends_with(": x(2, 2)")) << Status();
 }
 
 TEST_F(RefineCommandTest, SingularToWorkingPrecisionSaysTheSolutionIsUnreliable) {

@@ -1,7 +1,9 @@
 #include <QApplication>
 #include <QClipboard>
+#include <QColor>
 #include <QHeaderView>
 #include <QLabel>
+#include <QPalette>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
@@ -9,6 +11,8 @@
 #include <QStyleOptionViewItem>
 #include <QTableView>
 #include <QTest>
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 
 #include "core/SolveSystem.h"
@@ -66,6 +70,26 @@ void SolveNearlySingular(ProblemState& problem, Extended d) {
   std::copy(std::begin(entries), std::end(entries), problem.Augmented.Data());
   problem.Solved.Solve(problem.Augmented, problem.Solution, 2, 1, NoProgress());
   std::copy_n(problem.Solution.Data(), 2, problem.Shown.Data());
+}
+
+// Tridiagonal 1, 4, 1 of order 8 with x(i) = 20 * 2^(-6 (i - 1)): its last
+// components are certain of fewer digits than the norm.
+void SolveSpreadSolution(ProblemState& problem) {
+  const std::int32_t n = 8;
+  problem.Order = n;
+  problem.RhsCount = 1;
+  AllocArrays(problem);
+  const auto x = [](std::int64_t i) { return std::ldexp(20.0L, static_cast<int>(-6 * i)); };
+  for (std::int64_t i = 0; i < n; ++i) {
+    Extended* row = problem.Augmented.Data() + i * (n + 1);
+    std::fill(row, row + n + 1, Extended{0});
+    row[i] = 4;
+    row[n] = 4 * x(i);
+    if (i > 0) row[i - 1] = 1, row[n] += x(i - 1);
+    if (i + 1 < n) row[i + 1] = 1, row[n] += x(i + 1);
+  }
+  problem.Solved.Solve(problem.Augmented, problem.Solution, n, 1, NoProgress());
+  std::copy_n(problem.Solution.Data(), n, problem.Shown.Data());
 }
 
 }  // namespace
@@ -298,6 +322,24 @@ class ResultsWindowTest : public QObject {
     QCOMPARE(status.styleSheet().contains("color"), red);
     QVERIFY(status.geometry().top() >=
             form.findChild<QWidget*>("StringGrid1")->geometry().bottom());
+  }
+
+  void cellsLessAccurateThanTheNormAreMarkedWithTheirBound() {
+    ProblemState problem;
+    SolveSpreadSolution(problem);
+    TForm3 form(problem, ",");
+    form.show();
+    const QAbstractItemModel& model = *form.findChild<QTableView*>("StringGrid1")->model();
+    const QModelIndex first = model.index(0, 0);
+    const QModelIndex last = model.index(7, 0);
+    QVERIFY(!model.data(first, Qt::BackgroundRole).isValid());
+    QVERIFY(model.data(first, Qt::ToolTipRole).toString().isEmpty());
+    QCOMPARE(model.data(last, Qt::BackgroundRole).value<QColor>(),
+             QGuiApplication::palette().color(QPalette::ToolTipBase));
+    QVERIFY2(model.data(last, Qt::ToolTipRole).toString().startsWith("погрешность не более "),
+             qPrintable(model.data(last, Qt::ToolTipRole).toString()));
+    QVERIFY2(form.findChild<QLabel*>("Label1")->text().endsWith(": x(8)"),
+             qPrintable(form.findChild<QLabel*>("Label1")->text()));
   }
 
   void refineRunsItsCommandAndShowsTheRefinedSolution() {

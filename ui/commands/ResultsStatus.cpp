@@ -5,7 +5,9 @@
 #include <cmath>
 #include <cstdint>
 
+#include "core/LargestMagnitude.h"
 #include "core/SolveDiagnostics.h"
+#include "text/ScientificText.h"
 
 namespace {
 
@@ -21,6 +23,9 @@ constexpr const char* kRefinedToTheLastPlace =
     "; после уточнения решение верно до последнего знака расширенной точности";
 constexpr const char* kNoMemory = "; для оценки погрешности не хватило памяти";
 constexpr const char* kResidualLead = "Наибольшая невязка по столбцам: ";
+constexpr const char* kInNorm = " (в норме), в компонентах не менее ";
+constexpr const char* kComponentBoundLead = "погрешность не более ";
+constexpr const char* kComponentDigitsLead = ", верных знаков не менее ";
 
 std::string Superscript(std::int64_t exponent) {
   static const char* const kDigits[] = {"⁰", "¹", "²", "³", "⁴", "⁵", "⁶", "⁷", "⁸", "⁹"};
@@ -30,14 +35,50 @@ std::string Superscript(std::int64_t exponent) {
   return text;
 }
 
-// The fewest digits any column is certain of.
+// The fewest digits any column is certain of in norm.
 std::int32_t FewestDigits(const SolveDiagnostics& d) {
   std::int32_t fewest = 19;
   for (const ColumnAccuracy& column : d.columns) fewest = std::min(fewest, column.correctDigits);
   return fewest;
 }
 
-std::string SolutionStatus(const SolveDiagnostics& d, std::string_view separator, bool& warning) {
+// The component certain of the fewest digits: in the column of the fewest
+// componentwise digits, its smallest |x(i)| (the first of equals), where
+// the componentwise bound stands.
+struct LeastAccurate {
+  std::int32_t digits = 19;
+  std::int64_t row = 0;
+  std::int64_t column = 0;
+};
+
+LeastAccurate LeastAccurateComponent(const ProblemState& problem, const SolveDiagnostics& d) {
+  LeastAccurate least;
+  for (std::size_t j = 0; j < d.columns.size(); ++j) {
+    if (d.columns[j].componentwiseCorrectDigits < least.digits || j == 0) {
+      least.digits = d.columns[j].componentwiseCorrectDigits;
+      least.column = static_cast<std::int64_t>(j);
+    }
+  }
+  const std::int64_t m = problem.RhsCount;
+  Extended smallest = HUGE_VALL;
+  for (std::int64_t i = 0; i < problem.Order; ++i) {
+    const Extended magnitude = std::fabs(problem.Solution[i * m + least.column]);
+    if (magnitude < smallest) {
+      smallest = magnitude;
+      least.row = i;
+    }
+  }
+  return least;
+}
+
+std::string ComponentName(const LeastAccurate& least, std::int64_t m) {
+  std::string name = "x(" + std::to_string(least.row + 1);
+  if (m > 1) name += ", " + std::to_string(least.column + 1);
+  return name + ")";
+}
+
+std::string SolutionStatus(const ProblemState& problem, const SolveDiagnostics& d,
+                           std::string_view separator, bool& warning) {
   if (d.singular) {
     warning = true;
     return kSingular;
@@ -48,7 +89,12 @@ std::string SolutionStatus(const SolveDiagnostics& d, std::string_view separator
   if (d.columns.empty()) return text;
   if (d.refinement.end == RefinementEnd::kConverged) return text + kRefinedToTheLastPlace;
   warning = d.condition * kUnitRoundoff >= kWarningLevel;
-  return text + (warning ? kMayBeInaccurate : kDigitsLead) + std::to_string(FewestDigits(d));
+  const std::int32_t normwise = FewestDigits(d);
+  text += (warning ? kMayBeInaccurate : kDigitsLead) + std::to_string(normwise);
+  const LeastAccurate least = LeastAccurateComponent(problem, d);
+  if (least.digits >= normwise) return text;
+  return text + kInNorm + std::to_string(least.digits) + ": " +
+         ComponentName(least, problem.RhsCount);
 }
 
 std::string ResidualStatus(const ProblemState& problem, std::string_view separator) {
@@ -68,17 +114,13 @@ std::string ResidualStatus(const ProblemState& problem, std::string_view separat
 
 }  // namespace
 
-std::string PowerOfTenText(Extended value, std::string_view separator) {
+std::string PowerOfTenText(Extended value, std::string_view separator, bool roundUp) {
   if (value == 0) return "0";
   if (std::isinf(value)) return "∞";
-  char digits[32];
   // d.de±x: the two significant digits and the exponent, rounded once.
-  const auto end = std::to_chars(digits, digits + sizeof digits, std::fabs(value),
-                                 std::chars_format::scientific, 1)
-                       .ptr;
-  const std::string_view form(digits, static_cast<std::size_t>(end - digits));
+  const std::string form = ScientificText(std::fabs(value), 1, roundUp);
   std::int64_t exponent = 0;
-  const std::string_view exponentText = form.substr(form.find('e') + 1);
+  const std::string_view exponentText = std::string_view(form).substr(form.find('e') + 1);
   std::from_chars(exponentText.data() + (exponentText[0] == '+' ? 1 : 0),
                   exponentText.data() + exponentText.size(), exponent);
   const std::string sign = value < 0 ? "-" : "";
@@ -95,7 +137,23 @@ ResultsStatus StatusOf(const ProblemState& problem, std::string_view separator) 
   if (problem.ShownResidual) {
     status.text = ResidualStatus(problem, separator);
   } else if (diagnostics) {
-    status.text = SolutionStatus(*diagnostics, separator, status.warning);
+    status.text = SolutionStatus(problem, *diagnostics, separator, status.warning);
   }
   return status;
+}
+
+std::string ComponentNote(const ProblemState& problem, std::int64_t i, std::int64_t j,
+                          std::string_view separator) {
+  const std::optional<SolveDiagnostics>& d = problem.Solved.Diagnostics();
+  if (problem.ShownResidual || !d || d->singular ||
+      static_cast<std::size_t>(j) >= d->columns.size())
+    return {};
+  const ColumnAccuracy& column = d->columns[static_cast<std::size_t>(j)];
+  const std::int64_t m = problem.RhsCount;
+  const Extended normX = LargestMagnitude(problem.Solution.Data() + j, problem.Order, m);
+  const Extended bound = ComponentErrorBound(column, problem.Solution[i * m + j], normX);
+  const std::int32_t digits = CorrectDigits(bound);
+  if (digits >= column.correctDigits) return {};
+  return kComponentBoundLead + PowerOfTenText(bound, separator, true) + kComponentDigitsLead +
+         std::to_string(digits);
 }

@@ -14,9 +14,21 @@ struct ResultsStatus {
   bool warning = false;  // shown in red: the solution may be inaccurate
 };
 
+// Beside a solution, the condition and the digits every component is
+// certain of: "верных знаков не менее 19", or, when a component is certain
+// of fewer than the norm, both figures and the least accurate component
+// ("верных знаков не менее 19 (в норме), в компонентах не менее 0: x(9)";
+// x(i, j) with several columns).
 ResultsStatus StatusOf(const ProblemState& problem, std::string_view separator);
+
+// For cell x(i, j) of the solution shown (counted from 0), when its
+// component is certain of fewer digits than its column in norm, what its
+// tooltip says: "погрешность не более 3,2·10⁻⁵, верных знаков не менее 4";
+// empty otherwise.
+std::string ComponentNote(const ProblemState& problem, std::int64_t i, std::int64_t j,
+                          std::string_view separator);
 
 // value as two significant digits times a power of ten with superscript
 // digits ("3,5·10¹³"); values from 1 to 999 without the power ("12"), 0 as
-// "0".
-std::string PowerOfTenText(Extended value, std::string_view separator);
+// "0". Rounded to nearest, or up in magnitude with `roundUp`.
+std::string PowerOfTenText(Extended value, std::string_view separator, bool roundUp = false);

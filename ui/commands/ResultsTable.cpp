@@ -4,6 +4,7 @@
 
 #include "core/MatrixIndex.h"
 #include "text/NumberText.h"
+#include "ui/commands/ResultsStatus.h"
 #include "ui/commands/TextForms.h"
 
 void ResultsTable::FormActivate() {
@@ -32,4 +33,10 @@ std::vector<std::vector<std::string>> ResultsTable::DataTextForms(
   return ColumnTextForms(
       m, n, [&](std::int64_t column, std::int64_t row) { return Cell(column, row, separator); },
       [m](std::int64_t) { return m; });
+}
+
+std::string ResultsTable::Note(std::int64_t column, std::int64_t row,
+                               std::string_view separator) const {
+  if (column < 1 || row < 1 || column >= columns_ || row >= rows_) return {};
+  return ComponentNote(problem_, row - 1, column - 1, separator);
 }

@@ -21,6 +21,10 @@ class ResultsTable {
   std::int64_t ColCount() const { return columns_; }
   // Header cells hold labels, (0, 0) is empty, data cells the numbers.
   std::string Cell(std::int64_t column, std::int64_t row, std::string_view separator) const;
+  // For a data cell of a solution, its component's bound when that is
+  // certain of fewer digits than the column in norm (ComponentNote); empty
+  // for every other cell.
+  std::string Note(std::int64_t column, std::int64_t row, std::string_view separator) const;
 
   // For each data column j = 1 .. m (element j - 1) that Shown holds, the
   // distinct forms of its cell texts with every digit written as '0'. How wide a text shows
