@@ -14,6 +14,7 @@
 #include "ui/GridCellDelegate.h"
 #include "ui/TextFormWidth.h"
 #include "ui/TextGridModel.h"
+#include "ui/WaitCursor.h"
 
 namespace {
 
@@ -146,6 +147,7 @@ void GridView::FitHeaders() {
 }
 
 void GridView::FitColumnsToTexts() {
+  const WaitCursor busy;
   std::vector<std::vector<std::string>> forms;
   if (!run_([&] { forms = model_->DataTextForms(); })) return;
   QHeaderView& columns = *horizontalHeader();
@@ -257,6 +259,7 @@ bool GridView::MoveAlongRows(bool forward) {
 }
 
 void GridView::CopySelection() const {
+  const WaitCursor busy;
   std::optional<QString> text;
   if (!run_([&] { text = model_->CopiedText(SelectedCells()); })) return;
   if (text) {
@@ -267,9 +270,11 @@ void GridView::CopySelection() const {
 }
 
 void GridView::PasteAtCurrentCell() {
+  const WaitCursor busy;
   editable_->Paste(currentIndex(), QApplication::clipboard()->text());
 }
 
 void GridView::EmptySelectedCells() {
+  const WaitCursor busy;
   if (!editable_->Clear(SelectedCells())) QApplication::beep();
 }

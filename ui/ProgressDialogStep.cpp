@@ -15,6 +15,7 @@
 #include <thread>
 
 #include "ui/InputOnlyToWindow.h"
+#include "ui/WaitCursor.h"
 
 namespace {
 
@@ -108,6 +109,8 @@ struct ShownStep {
 ShownStep shownStep;
 
 void ShowProgressUntilEnd(const QString& what, const StepThread& step, SharedProgress& progress) {
+  // The dialog itself tells the user that the program works.
+  const UsersTurn turn;
   QProgressDialog dialog(what, QStringLiteral("Отмена"), 0, kBarSteps,
                          QApplication::activeWindow());
   dialog.setWindowTitle(QStringLiteral("slau"));

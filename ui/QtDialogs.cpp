@@ -9,6 +9,7 @@
 #include "ui/FormGeometry.h"
 #include "ui/ProgressDialogStep.h"
 #include "ui/Unit3.h"
+#include "ui/WaitCursor.h"
 
 namespace {
 
@@ -18,6 +19,7 @@ QString FromUtf8(const std::string& text) { return QString::fromStdString(text);
 
 int ShowBox(QMessageBox::Icon icon, const std::string& text, QMessageBox::StandardButtons buttons,
             QMessageBox::StandardButton defaultButton) {
+  const UsersTurn turn;
   QMessageBox box(icon, kTitle, FromUtf8(text), buttons, QApplication::activeWindow());
   box.setDefaultButton(defaultButton);
   return box.exec();
@@ -69,6 +71,7 @@ std::optional<FileChoice> AskFile(const FileDialogOptions& options, QFileDialog:
   }
   dialog.setNameFilters(filters);
   PlaceOnScreen(dialog, dialog.minimumSizeHint());
+  const UsersTurn turn;
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
   const auto chosen = static_cast<std::size_t>(
       std::max<qsizetype>(filters.indexOf(dialog.selectedNameFilter()), 0));
@@ -106,7 +109,10 @@ std::optional<FileChoice> QtDialogs::AskSaveFile(const FileDialogOptions& option
   return AskFile(options, QFileDialog::AcceptSave);
 }
 
-void QtDialogs::ShowResults(const std::string& caption) { results_.ShowModal(FromUtf8(caption)); }
+void QtDialogs::ShowResults(const std::string& caption) {
+  const UsersTurn turn;
+  results_.ShowModal(FromUtf8(caption));
+}
 
 void QtDialogs::ShowError(const std::string& text) {
   ShowBox(QMessageBox::Critical, text, QMessageBox::Ok, QMessageBox::Ok);

@@ -28,6 +28,7 @@
 #include "ui/GridView.h"
 #include "ui/HelpWindow.h"
 #include "ui/ProgressDialogStep.h"
+#include "ui/WaitCursor.h"
 #include "ui/commands/TopLevelHandler.h"
 
 namespace {
@@ -268,8 +269,10 @@ void TForm1::BindField(QLineEdit* widget, TextField MainWindowState::*field) {
 }
 
 void TForm1::BindButton(QPushButton* button, void (MainWindowCommands::*handler)()) {
-  connect(button, &QPushButton::clicked, this,
-          [this, handler] { Run([this, handler] { (commands_.*handler)(); }); });
+  connect(button, &QPushButton::clicked, this, [this, handler] {
+    const WaitCursor busy;
+    Run([this, handler] { (commands_.*handler)(); });
+  });
 }
 
 bool TForm1::Run(const std::function<void()>& command) {
@@ -284,6 +287,7 @@ CommandRunner TForm1::Runner() {
 }
 
 void TForm1::StepHistory(void (GridUndoStack::*step)()) {
+  const WaitCursor busy;
   RunCommand(dialogs_, [this, step] { (history_.*step)(); });
   Refresh();
 }
@@ -358,6 +362,7 @@ void TForm1::dropEvent(QDropEvent* event) {
 }
 
 void TForm1::RefineSolution() {
+  const WaitCursor busy;
   Run([this] { commands_.RefineSolution(); });
 }
 
@@ -366,6 +371,7 @@ void TForm1::SaveResults() {
 }
 
 void TForm1::OpenDataFile(const std::string& fileName) {
+  const WaitCursor busy;
   Run([this, &fileName] { commands_.ReadDataFile(fileName); });
 }
 

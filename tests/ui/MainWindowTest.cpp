@@ -348,6 +348,8 @@ class MainWindowTest : public QObject {
     QTest::newRow("fitting the columns") << "«Подогнать ширину столбцов» делает каждый столбец";
     QTest::newRow("the small screen")
         << "окно уменьшается по экрану, а его содержимое прокручивается";
+    QTest::newRow("the wait cursor") << "указатель мыши показывает ожидание";
+    QTest::newRow("the progress dialog's delay") << "обещают продлиться ещё не меньше 0,5 секунды";
     QTest::newRow("the decimal comma of any cell")
         << "не число, но становится числом, когда его единственная запятая заменена точкой";
     QTest::newRow("a short file empties its rows") << "до которых файл не доходит";

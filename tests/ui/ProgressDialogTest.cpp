@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <QApplication>
+#include <QCursor>
 #include <QElapsedTimer>
 #include <QMessageBox>
 #include <QProgressDialog>
@@ -246,6 +247,36 @@ class ProgressDialogTest : public QObject {
     QCOMPARE(answers.Unexpected(), 0);
     QVERIFY2(seen.label == "Решение системы..." || seen.label == "Подготовка данных...",
              qPrintable(seen.label));
+  }
+
+  // At n = 2000 the conversion and the first part of the solve ran for a
+  // while with no sign of life before the progress dialog.
+  void theWaitCursorShowsUntilTheProgressDialogAppears() {
+    const auto waiting = [] {
+      return QApplication::overrideCursor() &&
+             QApplication::overrideCursor()->shape() == Qt::WaitCursor;
+    };
+    ProblemState problem;
+    TForm3 form3{problem, "."};
+    QtDialogs dialogs{form3};
+    TForm1 form{problem, dialogs};
+    WindowDriver driver(form);
+    driver.Perform({"Edit1=2000", "Button5"});
+    QVERIFY(!waiting());
+    ModalAnswers answers;
+    bool waitingBeforeTheDialog = false;
+    bool waitingWithTheDialog = true;
+    answers.Expect([&](QWidget& modal) {
+      waitingWithTheDialog = waiting();
+      static_cast<QProgressDialog&>(modal).cancel();
+    });
+    // Timers run while the GUI thread waits for a long step.
+    QTimer::singleShot(0, [&] { waitingBeforeTheDialog = waiting(); });
+    driver.Click("Button1");
+    QCOMPARE(answers.Unanswered(), 0);
+    QVERIFY(waitingBeforeTheDialog);
+    QVERIFY(!waitingWithTheDialog);
+    QVERIFY(!waiting());
   }
 };
 

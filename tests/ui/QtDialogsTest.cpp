@@ -184,6 +184,30 @@ class QtDialogsTest : public QObject {
     QCOMPARE(height, room.height());
   }
 
+  // A window that asks something shows the user's own cursor, though the
+  // command that opened it still runs.
+  void theWindowsThatAskShowNoWaitCursor() {
+    const auto waiting = [] { return QApplication::overrideCursor() != nullptr; };
+    Program program;
+    QList<bool> seen;
+    program.answers.Expect([&](QWidget& modal) {
+      seen << waiting();
+      static_cast<QDialog&>(modal).accept();
+    });
+    program.answers.Expect([&](QWidget& modal) {
+      seen << waiting();
+      static_cast<QMessageBox&>(modal).button(QMessageBox::No)->click();
+    });
+    program.answers.Expect([&](QWidget& modal) {
+      seen << waiting();
+      static_cast<QDialog&>(modal).reject();
+    });
+    program.driver.Perform({"Button5", "Button1", "Button3"});
+    QCOMPARE(program.answers.Unanswered(), 0);
+    QCOMPARE(seen, (QList<bool>{false, false, false}));
+    QVERIFY(!waiting());
+  }
+
   void aMessageShowsInABoxTitledSlau() {
     Program program;
     SeenBox message;
