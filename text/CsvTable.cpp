@@ -53,12 +53,7 @@ struct Collector {
 
 std::string CellText(std::string_view field, bool decimalComma) {
   std::string cell(WithoutSurroundingBlanks(field));
-  if (decimalComma && std::count(cell.begin(), cell.end(), ',') == 1 && !IsNumberCell(cell)) {
-    std::string withPoint = cell;
-    std::replace(withPoint.begin(), withPoint.end(), ',', '.');
-    if (IsNumberCell(withPoint)) return withPoint;
-  }
-  return cell;
+  return decimalComma ? CellWithDecimalPoint(std::move(cell)) : cell;
 }
 
 void OnField(void* data, std::size_t size, void* collector) {
@@ -111,10 +106,6 @@ class Parser {
   csv_parser parser_{};
 };
 
-bool HoldsNoNumber(const std::vector<std::string>& row) {
-  return std::none_of(row.begin(), row.end(), IsNumberCell);
-}
-
 }  // namespace
 
 TableReading ReadCsv(std::string_view bytes, Progress& progress) {
@@ -132,9 +123,7 @@ TableReading ReadCsv(std::string_view bytes, Progress& progress) {
   parser.Finish(collector);
   TableReading reading;
   reading.rows = std::move(collector.rows);
-  if (!reading.rows.empty() && HoldsNoNumber(reading.rows.front())) {
-    reading.rows.erase(reading.rows.begin());
-  }
+  DropHeaderRow(reading.rows);
   return reading;
 }
 

@@ -48,15 +48,32 @@ bool IsBlankOrComment(std::string_view line, std::string_view commentMarks) {
          commentMarks.find(line[first]) != std::string_view::npos;
 }
 
-std::vector<std::string_view> BlankSeparatedWords(std::string_view line) {
+std::vector<std::string_view> SeparatedWords(std::string_view line, std::string_view gaps) {
   std::vector<std::string_view> words;
-  for (std::size_t start = line.find_first_not_of(kBlanks); start != std::string_view::npos;
-       start = line.find_first_not_of(kBlanks, start)) {
-    const std::size_t end = std::min(line.find_first_of(kBlanks, start), line.size());
+  for (std::size_t start = line.find_first_not_of(gaps); start != std::string_view::npos;
+       start = line.find_first_not_of(gaps, start)) {
+    const std::size_t end = std::min(line.find_first_of(gaps, start), line.size());
     words.push_back(line.substr(start, end - start));
     start = end;
   }
   return words;
+}
+
+std::vector<std::string_view> BlankSeparatedWords(std::string_view line) {
+  return SeparatedWords(line, kBlanks);
+}
+
+std::string CellWithDecimalPoint(std::string cell) {
+  if (std::count(cell.begin(), cell.end(), ',') != 1 || IsNumberCell(cell)) return cell;
+  std::string withPoint = cell;
+  std::replace(withPoint.begin(), withPoint.end(), ',', '.');
+  return IsNumberCell(withPoint) ? withPoint : cell;
+}
+
+void DropHeaderRow(TextTable& table) {
+  if (!table.empty() && std::none_of(table.front().begin(), table.front().end(), IsNumberCell)) {
+    table.erase(table.begin());
+  }
 }
 
 std::string_view WithoutSurroundingBlanks(std::string_view text) {

@@ -82,8 +82,19 @@ bool IsNumberCell(std::string_view text);
 // blanks is one of `commentMarks`.
 bool IsBlankOrComment(std::string_view line, std::string_view commentMarks);
 
+// The runs of characters other than `gaps` in the line.
+std::vector<std::string_view> SeparatedWords(std::string_view line, std::string_view gaps);
+
 // The runs of characters other than blanks (space, tab) in the line.
 std::vector<std::string_view> BlankSeparatedWords(std::string_view line);
+
+// A cell that becomes a number when its one comma is a point ("12,5", as a
+// spreadsheet or a text editor in a Russian locale writes it) with the point;
+// any other cell as it is.
+std::string CellWithDecimalPoint(std::string cell);
+
+// Drops the first row when it holds no number: the names of the columns.
+void DropHeaderRow(TextTable& table);
 
 // The text without blanks (space, tab) at either end.
 std::string_view WithoutSurroundingBlanks(std::string_view text);

@@ -5,12 +5,14 @@
 #include "text/CsvTable.h"
 #include "text/DataFile.h"
 #include "text/MatrixMarket.h"
+#include "text/NumberText.h"
 #include "text/TextMatrix.h"
 
 namespace {
 
 constexpr std::string_view kCommentMarks = "#%";
 constexpr std::string_view kCsvSeparators = "\t;,";
+constexpr std::string_view kHeaderGaps = " \t;,";
 
 std::string_view FirstLine(std::string_view bytes) {
   return bytes.substr(0, std::min(bytes.find_first_of("\r\n"), bytes.size()));
@@ -26,6 +28,13 @@ std::string_view FirstContentLine(std::string_view bytes) {
   return {};
 }
 
+// A first line of two whole numbers alone, "3,1" or "3;1", is a data file's
+// header written wrongly: as a table it could only be a 1 x 1 system.
+bool LooksLikeAHeader(std::string_view line) {
+  const std::vector<std::string_view> words = SeparatedWords(line, kHeaderGaps);
+  return words.size() == 2 && ParseInteger(words[0]).Valid() && ParseInteger(words[1]).Valid();
+}
+
 bool HoldsOnlyNumbers(const std::vector<std::string_view>& words) {
   return words.size() >= 2 && std::all_of(words.begin(), words.end(), IsNumberCell);
 }
@@ -34,12 +43,19 @@ bool HoldsOnlyNumbers(const std::vector<std::string_view>& words) {
 
 FileFormat FormatOfContent(std::string_view bytes) {
   bytes = WithoutByteOrderMark(bytes);
-  if (DataFile::IsHeader(FirstLine(bytes))) return FileFormat::kDataFile;
+  const std::string_view first = FirstLine(bytes);
+  if (DataFile::IsHeader(first) || LooksLikeAHeader(first)) return FileFormat::kDataFile;
+  const FileFormat table = TableFormatOfContent(bytes);
+  const bool textMatrix = HoldsOnlyNumbers(BlankSeparatedWords(FirstContentLine(bytes)));
+  return table != FileFormat::kTextMatrix || textMatrix ? table : FileFormat::kDataFile;
+}
+
+FileFormat TableFormatOfContent(std::string_view bytes) {
+  bytes = WithoutByteOrderMark(bytes);
   if (IsMatrixMarket(bytes)) return FileFormat::kMatrixMarket;
   const std::string_view line = FirstContentLine(bytes);
   if (line.find_first_of(kCsvSeparators) != std::string_view::npos) return FileFormat::kCsv;
-  if (HoldsOnlyNumbers(BlankSeparatedWords(line))) return FileFormat::kTextMatrix;
-  return FileFormat::kDataFile;
+  return FileFormat::kTextMatrix;
 }
 
 TableReading ReadTable(std::string_view bytes, FileFormat format, Progress& progress) {

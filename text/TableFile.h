@@ -9,12 +9,18 @@
 enum class FileFormat { kDataFile, kMatrixMarket, kCsv, kTextMatrix };
 
 // The format of a file's text: our data file when its first line is a valid
-// header (DataFile::IsHeader); Matrix Market when it starts with
+// header (DataFile::IsHeader), or two whole numbers alone between blanks,
+// ',' or ';' (a header written wrongly, "3,1"); Matrix Market when it starts with
 // "%%MatrixMarket"; CSV when its first line that is neither blank nor a
 // '#' or '%' comment holds a tab, ';' or ','; a text matrix when that line
 // holds two or more numbers and nothing else. Anything else is taken for a
 // data file, whose reader then tells what is wrong with its header.
 FileFormat FormatOfContent(std::string_view bytes);
+
+// The table format of a text taken for a table, never kDataFile: Matrix
+// Market by its banner, CSV by a tab, ';' or ',' in its first line that is
+// neither blank nor a comment, a text matrix otherwise.
+FileFormat TableFormatOfContent(std::string_view bytes);
 
 // Reads a text in one of the table formats (not kDataFile) with its reader.
 TableReading ReadTable(std::string_view bytes, FileFormat format,

@@ -8,8 +8,11 @@ namespace {
 constexpr std::string_view kCommentMarks = "#%";
 
 std::vector<std::string> Cells(std::string_view line) {
-  const std::vector<std::string_view> words = BlankSeparatedWords(line);
-  return {words.begin(), words.end()};
+  std::vector<std::string> cells;
+  for (const std::string_view word : BlankSeparatedWords(line)) {
+    cells.push_back(CellWithDecimalPoint(std::string(word)));
+  }
+  return cells;
 }
 
 }  // namespace
@@ -19,6 +22,7 @@ TableReading ReadTextMatrix(std::string_view bytes, Progress& progress) {
   ForEachLine(WithoutByteOrderMark(bytes), progress, [&](std::string_view line, std::int64_t) {
     if (!IsBlankOrComment(line, kCommentMarks)) reading.rows.push_back(Cells(line));
   });
+  DropHeaderRow(reading.rows);
   return reading;
 }
 

@@ -10,8 +10,10 @@
 // Reads the cells of a text matrix: each line's runs of characters other
 // than space and tab. Lines that are empty or blank, and comment lines,
 // whose first character after blanks is '#' (numpy's header and footer) or
-// '%' (Octave's), are skipped. Refuses nothing: the rows' lengths are the
-// caller's to check.
+// '%' (Octave's), are skipped, and so is a first row that holds no number
+// (the names of the columns). A cell with a decimal comma, as a text editor
+// in a Russian locale has it ("12,5"), gets a point. Refuses nothing: the
+// rows' lengths are the caller's to check.
 TableReading ReadTextMatrix(std::string_view bytes, Progress& progress = NoProgress());
 
 // Writes the matrix as savetxt does with delimiter ' ': each row's numbers in

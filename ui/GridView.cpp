@@ -177,6 +177,23 @@ void GridView::AddUndoActions(QAction* undo, QAction* redo) {
   insertActions(actions().value(0), {undo, redo, NewSeparator()});
 }
 
+void GridView::AddPasteFromFile(std::function<void(std::int64_t, std::int64_t)> paste) {
+  if (!editable_) return;
+  auto* action = new QAction(QStringLiteral("Вставить из файла…"), this);
+  connect(action, &QAction::triggered, this, [this, paste = std::move(paste)] {
+    const QModelIndex current = currentIndex();
+    if (current.isValid()) paste(current.column() + 1, current.row() + 1);
+  });
+  // After «Вставить», the menu's paste from the clipboard.
+  const QList<QAction*> menu = actions();
+  const auto pasteAction = std::find_if(menu.begin(), menu.end(), [](const QAction* a) {
+    return a->text().startsWith(QStringLiteral("Вставить"));
+  });
+  insertAction(
+      pasteAction == menu.end() || pasteAction + 1 == menu.end() ? nullptr : *(pasteAction + 1),
+      action);
+}
+
 void GridView::keyPressEvent(QKeyEvent* event) {
   const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
   if (event->matches(QKeySequence::Copy)) {

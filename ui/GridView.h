@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QTableView>
+#include <cstdint>
+#include <functional>
 
 #include "ui/commands/TopLevelHandler.h"
 
@@ -26,11 +28,12 @@ class TextGridModel;
 // The current cell always counts as selected. Keys, also in the right-click
 // menu: Ctrl+C «Копировать» copies the selected block as tab-separated text,
 // Ctrl+A «Выделить всё»; on an editable grid, whose model is a
-// TextGridModel, also Ctrl+V «Вставить» at the current cell, Delete
-// «Очистить» of the selected cells and «Подогнать ширину столбцов». A double
-// click on a column header's border fits that one column, as Qt's tables
-// do. Each key's and each edit's work runs as a command of `run`, so that a
-// fault on the way ends in the error box, never in Qt.
+// TextGridModel, also Ctrl+V «Вставить» at the current cell (and, where the
+// window adds it, «Вставить из файла…»), Delete «Очистить» of the selected
+// cells and «Подогнать ширину столбцов». A double click on a column header's
+// border fits that one column, as Qt's tables do. Each key's and each edit's
+// work runs as a command of `run`, so that a fault on the way ends in the
+// error box, never in Qt.
 class GridView : public QTableView {
   Q_OBJECT
 
@@ -39,6 +42,10 @@ class GridView : public QTableView {
 
   // Puts the undo and redo actions at the top of the right-click menu.
   void AddUndoActions(QAction* undo, QAction* redo);
+  // Adds «Вставить из файла…» after «Вставить» in the right-click menu of an
+  // editable grid: it calls `paste` with the current cell's column and row
+  // (data cells from 1), when there is a current cell.
+  void AddPasteFromFile(std::function<void(std::int64_t column, std::int64_t row)> paste);
 
   // Makes every column as wide as its widest text, never narrower than the
   // columns' default: what the editable grids' «Подогнать ширину столбцов»

@@ -258,6 +258,8 @@ void TForm1::BindControls() {
   BindButton(Button6, &MainWindowCommands::Button6Click);
   connect(BitBtn1, &QPushButton::clicked, this, &QWidget::close);
   AddUndoActions();
+  AddPasteFromFile(StringGrid1, GridCellPlace::Grid::kCoefficients);
+  AddPasteFromFile(StringGrid2, GridCellPlace::Grid::kRightSides);
   connect(new QShortcut(QKeySequence(Qt::Key_F1), this), &QShortcut::activated, this,
           &TForm1::ShowHelp);
 }
@@ -309,6 +311,12 @@ void TForm1::AddUndoActions() {
   addActions({undo, redo});
   StringGrid1->AddUndoActions(undo, redo);
   StringGrid2->AddUndoActions(undo, redo);
+}
+
+void TForm1::AddPasteFromFile(GridView* grid, GridCellPlace::Grid which) {
+  grid->AddPasteFromFile([this, which](std::int64_t column, std::int64_t row) {
+    Run([this, which, column, row] { commands_.PasteFromFile({which, column, row}); });
+  });
 }
 
 void TForm1::Refresh() {

@@ -73,6 +73,8 @@ class TForm1 : public QWidget {
   void BindField(QLineEdit* widget, TextField MainWindowState::*field);
   void BindButton(QPushButton* button, void (MainWindowCommands::*handler)());
   void AddUndoActions();
+  // «Вставить из файла…» in the grid's menu, pasting into `which`.
+  void AddPasteFromFile(GridView* grid, GridCellPlace::Grid which);
 
   // Returns false when the command ended with a fault or was cancelled.
   bool Run(const std::function<void()>& command);

@@ -6,6 +6,7 @@
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
+#include <algorithm>
 
 #include "core/Fault.h"
 #include "tests/support/MainWindowFixture.h"
@@ -132,9 +133,10 @@ class GridUndoTest : public QObject {
 
   void theGridsMenusOfferUndoAndTheCellCommands() {
     MainWindow window;
-    const QStringList editable = {"Отменить",   "Повторить",    "",
-                                  "Копировать", "Вставить",     "Очистить",
-                                  "",           "Выделить всё", "Подогнать ширину столбцов"};
+    const QStringList editable = {"Отменить",           "Повторить",    "",
+                                  "Копировать",         "Вставить",     "Вставить из файла…",
+                                  "Очистить",           "",             "Выделить всё",
+                                  "Подогнать ширину столбцов"};
     QCOMPARE(MenuTexts(window.driver.Grid("StringGrid1")), editable);
     QCOMPARE(MenuTexts(window.driver.Grid("StringGrid2")), editable);
 
@@ -149,6 +151,33 @@ class GridUndoTest : public QObject {
     TForm3 results(problem, ".");
     QCOMPARE(MenuTexts(WindowDriver(results).Grid("StringGrid1")),
              (QStringList{"Копировать", "", "Выделить всё"}));
+  }
+
+  void pasteFromFileFillsFromTheCurrentCellInOneUndoStep() {
+    MainWindow window;
+    window.driver.Show();
+    window.driver.Click("Button5");
+    const BothGrids autofilled = Texts(window.driver);
+    QTemporaryDir folder;
+    const QString path = folder.filePath("b.csv");
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("b\r\n0,5\r\n1,5\r\n");
+    file.close();
+    window.dialogs.openFileName = path.toStdString();
+    QTableView& grid = FocusedGrid(window.driver, "StringGrid2", 1, 0);
+    const QList<QAction*> menu = grid.actions();
+    const auto paste = std::find_if(menu.begin(), menu.end(), [](const QAction* action) {
+      return action->text() == "Вставить из файла…";
+    });
+    QVERIFY(paste != menu.end());
+    (*paste)->trigger();
+    QCOMPARE(window.dialogs.fileDialogs.back().title,
+             std::string("Укажи имя файла, который нужно вставить."));
+    const QList<QStringList> rightSides = window.driver.Texts("StringGrid2").cells;
+    QCOMPARE(rightSides, (QList<QStringList>{{"4.00"}, {"0.5"}, {"1.5"}}));
+    window.driver.PressKeys("C-z");
+    QCOMPARE(Texts(window.driver), autofilled);
   }
 
   void theHistoryDropsItsOldestStepsBeyondItsBudget() {

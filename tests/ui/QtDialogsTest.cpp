@@ -252,7 +252,10 @@ class QtDialogsTest : public QObject {
     // with its spaces simplified.
     QTest::newRow("read") << "Button3"
                           << "Укажи имя файла, который нужно открыть."
-                          << QStringList{"Исходные данные (*.txt)", "Все файлы (*)"} << false;
+                          << QStringList{"Исходные данные (*.txt)", "Таблица CSV (*.csv)",
+                                         "Matrix Market (*.mtx)", "Текстовая матрица (*.dat *.txt)",
+                                         "Все файлы (*)"}
+                          << false;
   }
 
   void theFileDialogsOpenWithTheirTitleFilterAndFolder() {

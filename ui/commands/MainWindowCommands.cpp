@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <iterator>
 #include <optional>
 #include <vector>
 
@@ -10,9 +11,12 @@
 #include "core/MulMatrix.h"
 #include "core/ZeroTest.h"
 #include "text/DataFile.h"
+#include "text/FileBytes.h"
 #include "text/GridConversion.h"
 #include "text/NumberText.h"
 #include "text/TableFile.h"
+#include "ui/commands/CellChanges.h"
+#include "ui/commands/TableRefusalText.h"
 
 namespace {
 
@@ -64,8 +68,17 @@ const FileDialogOptions kResultsSaveDialog{
     {kCsvCommaFilter, kTextMatrixFilter, kMatrixMarketFilter}};
 constexpr TableFormat kResultsSaves[] = {TableFormat::kCsvSemicolon, TableFormat::kCsvComma,
                                          TableFormat::kTextMatrix, TableFormat::kMatrixMarket};
-const FileDialogOptions kOpenDialog{
-    "Укажи имя файла, который нужно открыть.", "Исходные данные ", "*.txt", ".", {}};
+const FileFilter kCsvTableFilter{"Таблица CSV", "*.csv"};
+const FileDialogOptions kOpenDialog{"Укажи имя файла, который нужно открыть.",
+                                    "Исходные данные ",
+                                    "*.txt",
+                                    ".",
+                                    {kCsvTableFilter, kMatrixMarketFilter, kTextMatrixFilter}};
+const FileDialogOptions kPasteDialog{"Укажи имя файла, который нужно вставить.",
+                                     kCsvTableFilter.name,
+                                     kCsvTableFilter.pattern,
+                                     ".",
+                                     {kMatrixMarketFilter, kTextMatrixFilter}};
 
 // A size text's value plus one, the grid's count, without 32-bit wrap.
 std::int64_t WithHeader(std::int32_t size) { return std::int64_t{size} + 1; }
@@ -255,9 +268,24 @@ void MainWindowCommands::Button3Click() {
 void MainWindowCommands::ReadDataFile(const std::string& path) {
   // Everything is read and split before the window changes, so that a
   // failed, cancelled or refused read leaves it as it was.
+  DataText text;
+  FileFormat format = FileFormat::kDataFile;
   DataFile file;
-  toolkit_.RunLong(kReadingStep,
-                   [&](Progress& progress) { file = DataFile::Load(path, progress); });
+  TableReading table;
+  toolkit_.RunLong(kReadingStep, [&](Progress& progress) {
+    const std::string bytes = ReadFileBytes(path, progress);
+    format = FormatOfContent(bytes);
+    text.SetText(bytes, progress);
+    if (format == FileFormat::kDataFile) {
+      file = DataFile(std::move(text), progress);
+    } else {
+      table = ReadTable(bytes, format, progress);
+    }
+  });
+  if (format != FileFormat::kDataFile) {
+    ReadSystemTable(path, std::move(text), std::move(table));
+    return;
+  }
   if (!file.Order().Valid()) {
     toolkit_.ShowMessage(kBadOrderMessage);
     return;
@@ -273,6 +301,48 @@ void MainWindowCommands::ReadDataFile(const std::string& path) {
   problem_.RhsCount = file.RhsCount().value;
   window_.Edit2.SetText(file.RhsCountText());
   file.MoveRowsInto(window_.StringGrid1, window_.StringGrid2);
+}
+
+void MainWindowCommands::ReadSystemTable(const std::string& path, DataText text,
+                                         TableReading table) {
+  const TableRefusal refusal = table.Refused() ? table.refusal : SystemShape(table.rows);
+  if (refusal.kind != TableRefusal::Kind::kNone) {
+    toolkit_.ShowMessage(TableRefusalText(refusal));
+    return;
+  }
+  const auto n = static_cast<std::int32_t>(table.rows.size());
+  const auto m = static_cast<std::int32_t>(table.rows.front().size() - table.rows.size());
+  window_.Memo1 = std::move(text);
+  ShowFileName(path);
+  window_.Edit1.SetText(std::to_string(n));
+  problem_.Order = n;
+  problem_.RhsCount = m;
+  window_.Edit2.SetText(std::to_string(m));
+  for (std::int32_t i = 1; i <= n; ++i) {
+    std::vector<std::string>& cells = table.rows[static_cast<std::size_t>(i - 1)];
+    std::vector<std::string> rightSides(std::make_move_iterator(cells.begin() + n),
+                                        std::make_move_iterator(cells.end()));
+    cells.resize(static_cast<std::size_t>(n));
+    window_.StringGrid1.SetRowCells(i, std::move(cells));
+    window_.StringGrid2.SetRowCells(i, std::move(rightSides));
+  }
+}
+
+void MainWindowCommands::PasteFromFile(const GridCellPlace& at) {
+  const std::optional<std::string> path = toolkit_.AskOpenFileName(kPasteDialog);
+  if (!path) return;
+  TableReading table;
+  toolkit_.RunLong(kReadingStep, [&](Progress& progress) {
+    const std::string bytes = ReadFileBytes(*path, progress);
+    table = ReadTable(bytes, TableFormatOfContent(bytes), progress);
+  });
+  if (table.Refused()) {
+    toolkit_.ShowMessage(TableRefusalText(table.refusal));
+    return;
+  }
+  TextGrid& grid =
+      at.grid == GridCellPlace::Grid::kCoefficients ? window_.StringGrid1 : window_.StringGrid2;
+  ChangeCells(grid, PastedCells(table.rows, at.column, at.row));
 }
 
 void MainWindowCommands::ShowFileName(const std::string& path) {

@@ -139,11 +139,21 @@ class MainWindowCommands {
   bool PrepareDataText();
 
   // "Прочесть из файла": the open dialog ("Укажи имя файла, который нужно
-  // открыть.", filter "Исходные данные " *.txt, folder "."), then
-  // ReadDataFile on the chosen path; a cancel changes nothing.
+  // открыть.", filter "Исходные данные " *.txt, then "Таблица CSV" *.csv,
+  // "Matrix Market" *.mtx and "Текстовая матрица" *.dat *.txt, folder "."),
+  // then ReadDataFile on the chosen path; a cancel changes nothing.
   void Button3Click();
-  // Reads the data file at `path` into the window (text/DataFile.h has the
-  // format and the reading rules). The file is loaded and split first, so a
+  // Reads the file at `path` into the window, in the format its content
+  // shows (FormatOfContent). A table (CSV, text matrix, Matrix Market) of n
+  // rows and c columns is the system [A | B] with n = rows and m = c - n: the
+  // size fields get n and m as texts, as typing them would, and the cells of
+  // rows 1 .. n the table's texts, all their digits kept. A table the reader
+  // refuses, or one whose rows differ in length or that has no more columns
+  // than rows (SystemShape), shows TableRefusalText and changes nothing.
+  // Otherwise Memo1 holds the file's text and StaticText1 its name.
+  //
+  // A data file (text/DataFile.h has the format and the reading rules)
+  // is loaded and split first, so a
   // fault or a cancel (`Cannot open file "<full path>". <system error text>`,
   // "Out of memory", Cancelled) changes nothing. A header that does not give
   // both sizes refuses the file and changes nothing either: an invalid order
@@ -155,6 +165,17 @@ class MainWindowCommands {
   // Edit2 its text, and the rows fill the grids: every data cell of rows
   // 1 .. n within n and m columns that the file does not reach is emptied.
   void ReadDataFile(const std::string& path);
+
+  // "Вставить из файла…" in a grid's menu: the open dialog ("Укажи имя
+  // файла, который нужно вставить.", filters "Таблица CSV" *.csv, "Matrix
+  // Market" *.mtx and "Текстовая матрица" *.dat *.txt, folder "."), then the
+  // file's table (TableFormatOfContent; no data file) pasted into that grid
+  // with its first cell at `at`, as a paste of the clipboard does: the sizes
+  // stay, and cells beyond them are kept for when the grid grows. A refused
+  // table shows TableRefusalText and changes nothing; so does a cancel.
+  // Faults: `Cannot open file "<full path>". <system error text>`, "Out of
+  // memory"; Cancelled changes nothing.
+  void PasteFromFile(const GridCellPlace& at);
 
   // "Новая": Label5 reads "Столбцы  правой части ( В )" in navy, StaticText1
   // names no file, the data
@@ -171,6 +192,8 @@ class MainWindowCommands {
   void Button6Click();
 
  private:
+  // ReadDataFile's end for a table: `text` is the file's, for Memo1.
+  void ReadSystemTable(const std::string& path, DataText text, TableReading table);
   // SaveTable as a long step.
   void SaveMatrix(const std::string& path, TableFormat format, const MatrixView& matrix,
                   const NumberForm& form);

@@ -27,6 +27,9 @@ const FormatCase kFormatCases[] = {
     // What is no table is read as a data file, whose reader names the fault.
     {"OrderAloneIsABadHeader", "3\n1 2 3 4\n", FileFormat::kDataFile},
     {"BadColumnCountIsABadHeader", "3  1 x\n", FileFormat::kDataFile},
+    {"HeaderWithACommaIsABadHeader", "3,1\r\n 1 2 3 4\r\n", FileFormat::kDataFile},
+    {"HeaderWithASemicolonIsABadHeader", "3;1\n", FileFormat::kDataFile},
+    {"TwoWholeNumbersAndAThird", "3;1;2\n", FileFormat::kCsv},
     {"EmptyText", "", FileFormat::kDataFile},
     {"Words", "hello world\n", FileFormat::kDataFile},
 };

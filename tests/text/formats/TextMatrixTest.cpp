@@ -32,6 +32,7 @@ const TextMatrixCase kTextMatrixCases[] = {
      "% A | b\r\n1\t 2\t3\r\n\r\n  4 5 6  \r\n",
      {{"1", "2", "3"}, {"4", "5", "6"}}},
     {"NonNumbersStayForTheConversion", "1 nan 3\n", {{"1", "nan", "3"}}},
+    {"ColumnNamesAndDecimalCommasOfASingleColumn", "b\r\n0,5\r\n-1,5e3\r\n", {{"0.5"}, {"-1.5e3"}}},
 };
 
 class TextMatrixRead : public ::testing::TestWithParam<TextMatrixCase> {};
