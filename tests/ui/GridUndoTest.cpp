@@ -133,10 +133,9 @@ class GridUndoTest : public QObject {
 
   void theGridsMenusOfferUndoAndTheCellCommands() {
     MainWindow window;
-    const QStringList editable = {"Отменить",           "Повторить",    "",
-                                  "Копировать",         "Вставить",     "Вставить из файла…",
-                                  "Очистить",           "",             "Выделить всё",
-                                  "Подогнать ширину столбцов"};
+    const QStringList editable = {
+        "Отменить",           "Повторить", "", "Копировать",   "Вставить",
+        "Вставить из файла…", "Очистить",  "", "Выделить всё", "Подогнать ширину столбцов"};
     QCOMPARE(MenuTexts(window.driver.Grid("StringGrid1")), editable);
     QCOMPARE(MenuTexts(window.driver.Grid("StringGrid2")), editable);
 
