@@ -37,6 +37,15 @@ namespace {
 const std::string kSetpriv = "/usr/bin/setpriv";
 // Runs a program under a limit of its address space.
 const std::string kPrlimit = "/usr/bin/prlimit";
+// AddressSanitizer reserves terabytes of address space at start, so a
+// program built with it cannot run under an address-space limit.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kAddressSanitizer = true;
+#elif defined(__has_feature)
+constexpr bool kAddressSanitizer = __has_feature(address_sanitizer);
+#else
+constexpr bool kAddressSanitizer = false;
+#endif
 const std::string kOneGigabyte = "--as=1073741824";
 
 struct Outcome {
@@ -313,6 +322,7 @@ class SlauSolveUnderAMemoryLimitTest : public SlauSolveTest,
 // the message, and to end in "Out of memory" under a 1 GB address space.
 TEST_P(SlauSolveUnderAMemoryLimitTest, ARefusedSmallFileCostsWhatItHoldsNotTheOrderSquared) {
   if (!std::filesystem::exists(kPrlimit)) GTEST_SKIP() << "no " << kPrlimit;
+  if (kAddressSanitizer) GTEST_SKIP() << "AddressSanitizer cannot run under an address-space limit";
   const SmallFileCase& c = GetParam();
   std::vector<std::string> arguments{kOneGigabyte, SLAU_SOLVE_PATH};
   arguments.insert(arguments.end(), c.options.begin(), c.options.end());
@@ -348,6 +358,7 @@ INSTANTIATE_TEST_SUITE_P(
 // address-space limit let the process take.
 TEST_F(SlauSolveTest, TheOutOfMemoryMessageCountsTheAddressSpaceLimit) {
   if (!std::filesystem::exists(kPrlimit)) GTEST_SKIP() << "no " << kPrlimit;
+  if (kAddressSanitizer) GTEST_SKIP() << "AddressSanitizer cannot run under an address-space limit";
   const std::string path = File("sparse.txt", "");
   std::filesystem::resize_file(path, std::uintmax_t{2} << 30);  // holes: no disk
   const Outcome outcome = Run({"--as=300000000", SLAU_SOLVE_PATH, path}, kPrlimit);
