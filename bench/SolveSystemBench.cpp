@@ -4,6 +4,7 @@
 
 #include "bench/BenchSystems.h"
 #include "core/SolveSystem.h"
+#include "core/UpdatePath.h"
 #include "core/WorkerThreads.h"
 #include "core/axtype.h"
 
@@ -11,7 +12,7 @@ namespace {
 
 // Orders of the comparison with Eigen (EigenLuBench.cpp), and smaller ones
 // where the threads start to pay.
-constexpr std::int64_t kOrders[] = {100, 160, 250, 500, 1000, 2000};
+constexpr std::int64_t kOrders[] = {100, 160, 250, 500, 1000, 2000, 4000};
 
 void BM_SolveSystem(benchmark::State& state) {
   const auto n = static_cast<std::int32_t>(state.range(0));
@@ -20,6 +21,7 @@ void BM_SolveSystem(benchmark::State& state) {
   axtype solution;
   solution.SetLength(std::int64_t{n} * m);
   const ScopedWorkerThreads threads(static_cast<std::int32_t>(state.range(1)));
+  const ScopedUpdatePath path(static_cast<UpdatePath>(state.range(2)));
   for (auto _ : state) {
     state.PauseTiming();
     axtype augmented = system;
@@ -33,14 +35,18 @@ void BM_SolveSystem(benchmark::State& state) {
       benchmark::Counter(updates, benchmark::Counter::kIsIterationInvariantRate);
 }
 
-// One thread, and all that SLAU_THREADS or the hardware give.
+// One thread, and all that SLAU_THREADS or the hardware give, on the x87
+// path (0) and on the AVX-512 path (1) where the CPU has it.
 BENCHMARK(BM_SolveSystem)
-    ->ArgNames({"n", "threads"})
+    ->ArgNames({"n", "threads", "path"})
     ->Apply([](benchmark::internal::Benchmark* b) {
       const std::int32_t all = WorkerThreads();
+      const std::int64_t paths = CpuHasAvx512Update() ? 2 : 1;
       for (const std::int64_t n : kOrders) {
-        b->Args({n, 1});
-        if (all > 1) b->Args({n, all});
+        for (std::int64_t path = 0; path < paths; ++path) {
+          b->Args({n, 1, path});
+          if (all > 1) b->Args({n, all, path});
+        }
       }
     })
     ->UseRealTime()

@@ -9,9 +9,12 @@
 
 #include "core/ChunkQueues.h"
 #include "core/Fault.h"
+#include "core/PivotCandidate.h"
 #include "core/Progress.h"
 #include "core/RangeTeam.h"
 #include "core/RoundPool.h"
+#include "core/RowUpdate.h"
+#include "core/UpdatePath.h"
 #include "core/WorkerThreads.h"
 
 // Rows, columns and rounds are counted from 0 in this file: row i, column j
@@ -44,31 +47,6 @@ class AugmentedRows {
   std::int64_t columns_;
 };
 
-// The largest |a(i, j)| met by a scan and where it stands. The magnitude
-// starts below every |a| so that the first entry scanned is taken.
-struct PivotCandidate {
-  Extended magnitude = -1;
-  std::int64_t row = 0;
-  std::int64_t column = 0;
-
-  // Meets a(row, j) = value, scanning a row in column order: only a strictly
-  // larger entry replaces, so a tie keeps the entry met first.
-  void Meet(Extended value, std::int64_t j) {
-    const Extended candidate = std::fabs(value);
-    if (candidate > magnitude) {
-      magnitude = candidate;
-      column = j;
-    }
-  }
-};
-
-// Merges the candidate of a part of the scan that comes later in row-major
-// order, with the same tie rule as Meet: a(k, k), which starts the block,
-// wins every tie, and otherwise the first entry in row-major order.
-void KeepFirstLargest(PivotCandidate& best, const PivotCandidate& later) {
-  if (later.magnitude > best.magnitude) best = later;
-}
-
 // The largest |a(i, j)| for i in [begin, end), j = k .. n - 1.
 PivotCandidate LargestInRows(const AugmentedRows& a, std::int64_t k, std::int64_t begin,
                              std::int64_t end) {
@@ -80,47 +58,6 @@ PivotCandidate LargestInRows(const AugmentedRows& a, std::int64_t k, std::int64_
     KeepFirstLargest(best, largest);
   }
   return best;
-}
-
-// row[j] = row[j] - f * pivotRow[j] for j in [from, to), meeting every value
-// written. Fusing the next round's pivot search into the update spares a
-// second pass over the block; its branch must stay a branch (see
-// CMakeLists.txt), a conditional move would chain the iterations.
-PivotCandidate SubtractScaledRow(Extended* __restrict row, const Extended* __restrict pivotRow,
-                                 Extended f, std::int64_t i, std::int64_t from, std::int64_t to) {
-  PivotCandidate largest{.row = i};
-  for (std::int64_t j = from; j < to; ++j) {
-    const Extended value = row[j] - f * pivotRow[j];
-    row[j] = value;
-    largest.Meet(value, j);
-  }
-  return largest;
-}
-
-struct CandidatePair {
-  PivotCandidate first;
-  PivotCandidate second;
-};
-
-// The same for rows i and i + 1 in one loop: sharing the loads of the pivot
-// row makes the update about a fifth faster. Each value is computed exactly
-// as SubtractScaledRow computes it.
-CandidatePair SubtractScaledRowPair(Extended* __restrict first, Extended* __restrict second,
-                                    const Extended* __restrict pivotRow, Extended firstFactor,
-                                    Extended secondFactor, std::int64_t i, std::int64_t from,
-                                    std::int64_t to) {
-  PivotCandidate firstLargest{.row = i};
-  PivotCandidate secondLargest{.row = i + 1};
-  for (std::int64_t j = from; j < to; ++j) {
-    const Extended pivotValue = pivotRow[j];
-    const Extended firstValue = first[j] - firstFactor * pivotValue;
-    first[j] = firstValue;
-    const Extended secondValue = second[j] - secondFactor * pivotValue;
-    second[j] = secondValue;
-    firstLargest.Meet(firstValue, j);
-    secondLargest.Meet(secondValue, j);
-  }
-  return {firstLargest, secondLargest};
 }
 
 // What the updates of one round found in the values they wrote, merged in
@@ -147,35 +84,29 @@ struct RoundScan {
 // j = k + 1 .. n + m - 1, and f is kept in a(i, k), which no later step of
 // the elimination reads, so that the block ends as the factors L and U. Each
 // row reads only itself and row k, so row ranges are independent and their
-// scans merge in row order.
-RoundScan EliminateRows(const AugmentedRows& a, std::int64_t k, std::int64_t begin,
-                        std::int64_t end) {
+// scans merge in row order. The rows go to `update` in batches, which share
+// each pass over the pivot row.
+RoundScan EliminateRows(const AugmentedRows& a, RowUpdate update, std::int64_t k,
+                        std::int64_t begin, std::int64_t end) {
   const std::int64_t n = a.Order();
-  const std::int64_t columns = a.Columns();
   const Extended* pivotRow = a.Row(k);
   const Extended pivot = pivotRow[k];
   RoundScan scan;
-  std::int64_t i = begin;
-  for (; i + 1 < end; i += 2) {
-    Extended* first = a.Row(i);
-    Extended* second = a.Row(i + 1);
-    const Extended firstFactor = first[k] / pivot;
-    const Extended secondFactor = second[k] / pivot;
-    first[k] = firstFactor;
-    second[k] = secondFactor;
-    const CandidatePair coefficients =
-        SubtractScaledRowPair(first, second, pivotRow, firstFactor, secondFactor, i, k + 1, n);
-    const CandidatePair rightSides =
-        SubtractScaledRowPair(first, second, pivotRow, firstFactor, secondFactor, i, n, columns);
-    scan.MergeRow(coefficients.first, rightSides.first);
-    scan.MergeRow(coefficients.second, rightSides.second);
-  }
-  if (i < end) {
-    Extended* row = a.Row(i);
-    const Extended f = row[k] / pivot;
-    row[k] = f;
-    const PivotCandidate coefficients = SubtractScaledRow(row, pivotRow, f, i, k + 1, n);
-    scan.MergeRow(coefficients, SubtractScaledRow(row, pivotRow, f, i, n, columns));
+  for (std::int64_t i = begin; i < end; i += RowBatch::kMostRows) {
+    RowBatch batch{};
+    batch.count = static_cast<std::int32_t>(std::min<std::int64_t>(RowBatch::kMostRows, end - i));
+    batch.firstRow = i;
+    for (std::int32_t r = 0; r < batch.count; ++r) {
+      Extended* row = a.Row(i + r);
+      batch.rows[r] = row;
+      batch.factors[r] = row[k] / pivot;
+      row[k] = batch.factors[r];
+    }
+    PivotCandidate coefficients[RowBatch::kMostRows];
+    PivotCandidate rightSides[RowBatch::kMostRows];
+    update(batch, pivotRow, k + 1, n, coefficients);
+    update(batch, pivotRow, n, a.Columns(), rightSides);
+    for (std::int32_t r = 0; r < batch.count; ++r) scan.MergeRow(coefficients[r], rightSides[r]);
   }
   return scan;
 }
@@ -245,6 +176,7 @@ class Elimination {
  public:
   Elimination(const AugmentedRows& a, std::int32_t threads)
       : a_(a),
+        update_(KernelOf(ChosenUpdatePath())),
         pool_(threads),
         queues_(pool_.Threads()),
         scans_(static_cast<std::size_t>(pool_.Threads()) * kChunksPerThread) {}
@@ -289,12 +221,13 @@ class Elimination {
   // touches again.
   RoundScan Round(std::int64_t k, std::int64_t column) {
     const std::int32_t chunks = InChunks(k, [&](std::int32_t chunk, std::int32_t chunkCount) {
-      const RowRange below = PartOfRows({k + 1, a_.Order()}, chunk, chunkCount, 2);
+      const RowRange below =
+          PartOfRows({k + 1, a_.Order()}, chunk, chunkCount, RowBatch::kMostRows);
       if (column != k) {
         ExchangeColumns(a_, column, k, PartOfRows({0, k}, chunk, chunkCount, 1));
         ExchangeColumns(a_, column, k, below);
       }
-      scans_[chunk].scan = EliminateRows(a_, k, below.begin, below.end);
+      scans_[chunk].scan = EliminateRows(a_, update_, k, below.begin, below.end);
     });
     return Merged(chunks);
   }
@@ -335,6 +268,7 @@ class Elimination {
   };
 
   const AugmentedRows& a_;
+  RowUpdate update_;
   RoundPool pool_;
   ChunkQueues queues_;
   std::vector<ChunkScan> scans_;

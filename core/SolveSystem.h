@@ -21,8 +21,9 @@
 //            asked CancelRequested() then; both only from the calling thread.
 //
 // Each round's rows are shared by up to WorkerThreads() threads (WorkerThreads.h)
-// when the system is large enough; every value written, the pivots and the
-// fault are bit for bit those of one thread.
+// when the system is large enough, and updated by the AVX-512 kernel where the
+// CPU has it (UpdatePath.h); every value written, the pivots and the fault
+// are bit for bit those of one thread on the x87 unit.
 //
 // Ends with a Fault:
 // - "Invalid floating point operation" when the remaining block of a round is

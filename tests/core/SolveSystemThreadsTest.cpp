@@ -14,6 +14,7 @@
 #include "core/MatrixIndex.h"
 #include "core/Progress.h"
 #include "core/SolveSystem.h"
+#include "core/UpdatePath.h"
 #include "core/WorkerThreads.h"
 #include "tests/core/AugmentedSystem.h"
 #include "tests/support/CaseName.h"
@@ -41,8 +42,10 @@ struct SolveEnd {
   std::vector<ValueBits> solution;
 };
 
-SolveEnd SolveOnThreads(axtype augmented, std::int32_t n, std::int32_t m, std::int32_t threads) {
+SolveEnd SolveOnThreads(axtype augmented, std::int32_t n, std::int32_t m, std::int32_t threads,
+                        UpdatePath path = UpdatePath::kX87) {
   const ScopedWorkerThreads count(threads);
+  const ScopedUpdatePath kernel(path);
   axtype solution;
   solution.SetLength(std::int64_t{n} * m);
   for (std::int64_t e = 0; e < solution.Length(); ++e) solution[e] = static_cast<Extended>(e + 7);
@@ -138,6 +141,28 @@ const SystemKind kKinds[] = {
        return augmented;
      },
      FaultText::kOverflow, FaultText::kOverflow},
+    // Magnitudes from 2^-16000 to 2^16000: products and differences that
+    // underflow to denormals and zeros, and multipliers of every size.
+    {"WidelySpreadEntries",
+     [](std::int32_t n, std::int32_t m, std::uint64_t seed) {
+       axtype augmented = RandomSystem(n, m, seed);
+       for (std::int64_t e = 0; e < augmented.Length(); ++e) {
+         augmented[e] =
+             std::ldexp(augmented[e], static_cast<int>((e * 7919 + seed) % 32001) - 16000);
+       }
+       return augmented;
+     },
+     nullptr, nullptr},
+    // Nine entries in ten zero: zero multipliers, zero operands, exact zeros.
+    {"MostlyZeroEntries",
+     [](std::int32_t n, std::int32_t m, std::uint64_t seed) {
+       axtype augmented = RandomSystem(n, m, seed);
+       for (std::int64_t e = 0; e < augmented.Length(); ++e) {
+         if ((e * 7919 + seed) % 10 != 0) augmented[e] = 0;
+       }
+       return augmented;
+     },
+     nullptr, nullptr},
 };
 
 // Small orders, orders on both sides of where a solve starts to use threads
@@ -147,12 +172,19 @@ constexpr std::int32_t kOrders[] = {1, 2, 3, 5, 8, 31, 62, 63, 64, 65, 66, 100, 
 constexpr std::int32_t kLargeOrder = 100;
 
 std::vector<std::int32_t> ThreadCounts() {
-  return {2, 3, static_cast<std::int32_t>(std::max(std::thread::hardware_concurrency(), 4U))};
+  return {1, 2, 3, static_cast<std::int32_t>(std::max(std::thread::hardware_concurrency(), 4U))};
+}
+
+// The x87 path, and the AVX-512 path where the CPU has it
+// (RowUpdateIdentityTest says when it has not).
+std::vector<UpdatePath> UpdatePaths() {
+  if (!CpuHasAvx512Update()) return {UpdatePath::kX87};
+  return {UpdatePath::kX87, UpdatePath::kAvx512};
 }
 
 class SolveSystemThreadsTest : public testing::TestWithParam<SystemKind> {};
 
-TEST_P(SolveSystemThreadsTest, EveryThreadCountLeavesTheBitsAndFaultOfOneThread) {
+TEST_P(SolveSystemThreadsTest, EveryThreadCountAndUpdatePathLeavesTheBitsAndFaultOfOneX87Thread) {
   const SystemKind& kind = GetParam();
   for (const std::int32_t n : kOrders) {
     for (std::int32_t m = 0; m <= 3; ++m) {
@@ -163,9 +195,13 @@ TEST_P(SolveSystemThreadsTest, EveryThreadCountLeavesTheBitsAndFaultOfOneThread)
       if (n >= kLargeOrder && fault != nullptr) {
         EXPECT_EQ(serial.fault, fault);
       }
-      for (const std::int32_t threads : ThreadCounts()) {
-        SCOPED_TRACE(std::to_string(threads) + " threads");
-        ExpectSameEnd(serial, SolveOnThreads(augmented, n, m, threads));
+      for (const UpdatePath path : UpdatePaths()) {
+        for (const std::int32_t threads : ThreadCounts()) {
+          if (path == UpdatePath::kX87 && threads == 1) continue;  // the reference itself
+          SCOPED_TRACE(std::to_string(threads) + " threads, path " +
+                       std::to_string(static_cast<int>(path)));
+          ExpectSameEnd(serial, SolveOnThreads(augmented, n, m, threads, path));
+        }
       }
     }
   }

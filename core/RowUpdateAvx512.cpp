@@ -1,0 +1,432 @@
+// GCC 12 warns of the unset value its own intrinsics start from
+// (_mm512_undefined_epi32) once they are inlined.
+#if !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wuninitialized"
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
+#include <immintrin.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+
+#include "core/RowUpdate.h"
+
+// An exact emulation of the x87 update r = RN(x - RN(f * y)), each rounding to
+// the nearest 64-bit significand, ties to even, as the x87 unit does under
+// extended precision control. An Extended is a 64-bit significand with an
+// explicit leading bit and a word of sign and 15-bit biased exponent; eight
+// of them fill two 512-bit registers, which split into a vector of
+// significands and one of upper words.
+//
+// Lanes the integer arithmetic does not cover are left to the x87 unit, which
+// then gives their values and raises their flags itself: an operand that is
+// zero, denormal, infinite, a NaN or unnormal, a product or a result whose
+// exponent comes near either end of the range, and a difference below one
+// unit in the last place of the larger operand (all of which are rare in an
+// elimination).
+//
+// Only the functions of this file are compiled for AVX-512, and only what it
+// defines runs such code: nothing from a header is instantiated here, so the
+// rest of the program stays plain x86-64. (Clang, which builds the fuzz
+// harnesses, spells the pragma its own way.)
+#if defined(__clang__)
+#pragma clang attribute push(                                                                      \
+    __attribute__((target("avx512f,avx512dq,avx512cd,avx512bw,avx512vl,avx512ifma,avx512vbmi2"))), \
+    apply_to = function)
+#else
+#pragma GCC push_options
+#pragma GCC target("avx512f,avx512dq,avx512cd,avx512bw,avx512vl,avx512ifma,avx512vbmi2")
+#endif
+
+namespace {
+
+constexpr std::int64_t kLanes = 8;
+constexpr std::size_t kValueBytes = 10;  // of an Extended's 16
+constexpr std::int64_t kBias = 16383;
+constexpr std::uint64_t kExponentMask = 0x7FFF;
+constexpr std::uint64_t kSignBit = 0x8000;
+constexpr std::uint64_t kLow52 = (std::uint64_t{1} << 52) - 1;
+constexpr std::uint64_t kTopBit = std::uint64_t{1} << 63;
+// Exponents the integer path leaves finite and normal after its rounding, which
+// can add one: 1 .. 32765 before it.
+constexpr std::uint64_t kLowestExponent = 1;
+constexpr std::uint64_t kExponentSpan = 32765 - kLowestExponent;
+
+// Lane q of a split vector holds slot (q >> 1) + 4 (q & 1) of the eight: the
+// order that unpacking two registers of four slots gives.
+constexpr std::int64_t SlotOfLane(int q) { return (q >> 1) + 4 * (q & 1); }
+
+struct Split {
+  __m512i significands;
+  __m512i upper;  // sign and exponent in bits 0 .. 15, the padding above
+};
+
+inline Split Load(const Extended* values) {
+  const __m512i low = _mm512_loadu_si512(values);
+  const __m512i high = _mm512_loadu_si512(values + kLanes / 2);
+  return {_mm512_unpacklo_epi64(low, high), _mm512_unpackhi_epi64(low, high)};
+}
+
+inline void Store(Extended* values, __m512i significands, __m512i upper) {
+  _mm512_storeu_si512(values, _mm512_unpacklo_epi64(significands, upper));
+  _mm512_storeu_si512(values + kLanes / 2, _mm512_unpackhi_epi64(significands, upper));
+}
+
+inline __m512i Broadcast(std::uint64_t value) {
+  return _mm512_set1_epi64(static_cast<long long>(value));
+}
+
+// Lanes holding a normal number: a set leading bit and an exponent that is
+// neither 0 nor all ones.
+inline __mmask8 Normal(__m512i significands, __m512i exponents) {
+  const __m512i one = Broadcast(1);
+  return _mm512_movepi64_mask(significands) &
+         _mm512_cmplt_epu64_mask(_mm512_sub_epi64(exponents, one), Broadcast(kExponentMask - 1));
+}
+
+// Lanes whose exponent before rounding is in the range the integer path covers.
+inline __mmask8 InRange(__m512i exponents) {
+  return _mm512_cmple_epu64_mask(_mm512_sub_epi64(exponents, Broadcast(kLowestExponent)),
+                                 Broadcast(kExponentSpan));
+}
+
+// Rounds the 64-bit significand to nearest, ties to even, given the bits
+// below it in `rest` (the round bit on top); a carry out makes it 2^63 and
+// raises the exponent.
+inline void RoundToNearestEven(__m512i& significands, __m512i rest, __m512i& exponents) {
+  const __m512i one = Broadcast(1);
+  const __mmask8 roundBit = _mm512_movepi64_mask(rest);
+  const __mmask8 sticky = _mm512_test_epi64_mask(rest, Broadcast(~kTopBit));
+  const __mmask8 odd = _mm512_test_epi64_mask(significands, one);
+  const __mmask8 up = roundBit & (sticky | odd);
+  significands = _mm512_mask_add_epi64(significands, up, significands, one);
+  const __mmask8 carry = _mm512_mask_cmpeq_epi64_mask(up, significands, _mm512_setzero_si512());
+  significands = _mm512_mask_mov_epi64(significands, carry, Broadcast(kTopBit));
+  exponents = _mm512_mask_add_epi64(exponents, carry, exponents, one);
+}
+
+// A multiplier's parts, the same for every lane of its row.
+struct Factor {
+  __m512i low;       // significand bits 0 .. 51
+  __m512i high;      // significand bits 52 .. 63
+  __m512i exponent;  // biased exponent - (kBias - 1)
+  __m512i sign;      // kSignBit or 0
+};
+
+// The two fields of one Extended.
+struct Fields {
+  std::uint64_t significand = 0;
+  std::uint16_t upper = 0;  // sign and exponent
+};
+
+Fields FieldsOf(Extended value) {
+  Fields fields;
+  std::memcpy(&fields.significand, &value, sizeof fields.significand);
+  std::memcpy(&fields.upper,
+              reinterpret_cast<const unsigned char*>(&value) + sizeof fields.significand,
+              sizeof fields.upper);
+  return fields;
+}
+
+Extended ValueOf(const Fields& fields) {
+  Extended value = 0;
+  std::memcpy(&value, &fields.significand, sizeof fields.significand);
+  std::memcpy(reinterpret_cast<unsigned char*>(&value) + sizeof fields.significand, &fields.upper,
+              sizeof fields.upper);
+  return value;
+}
+
+Factor SplitFactor(Extended f) {
+  const Fields fields = FieldsOf(f);
+  return {Broadcast(fields.significand & kLow52), Broadcast(fields.significand >> 52),
+          Broadcast((fields.upper & kExponentMask) - (kBias - 1)),
+          Broadcast(fields.upper & kSignBit)};
+}
+
+// From the bits, which raises no flag and also tells an unnormal.
+bool IsNormal(Extended f) {
+  const Fields fields = FieldsOf(f);
+  const std::uint64_t exponent = fields.upper & kExponentMask;
+  return (fields.significand & kTopBit) != 0 && exponent != 0 && exponent != kExponentMask;
+}
+
+// The pivot row's eight values, split once for every row of the batch.
+struct PivotLanes {
+  __m512i significands;
+  __m512i low;   // significand bits 0 .. 51
+  __m512i high;  // bits 52 .. 63
+  __m512i exponents;
+  __m512i signs;
+  __mmask8 normal;
+};
+
+inline PivotLanes SplitPivot(const Extended* values) {
+  const Split y = Load(values);
+  const __m512i exponents = _mm512_and_si512(y.upper, Broadcast(kExponentMask));
+  return {y.significands,
+          _mm512_and_si512(y.significands, Broadcast(kLow52)),
+          _mm512_srli_epi64(y.significands, 52),
+          exponents,
+          _mm512_and_si512(y.upper, Broadcast(kSignBit)),
+          Normal(y.significands, exponents)};
+}
+
+// A rounded value in lanes, and the lanes it is exact in.
+struct Lanes {
+  __m512i significands;
+  __m512i exponents;
+  __mmask8 exact;
+};
+
+// t = RN(f * y): the 128-bit product of the significands from 52-bit limbs
+// (f = f1 2^52 + f0, y = y1 2^52 + y0), then its top 64 bits, normalised by
+// one bit when the product stays below 2^127, and rounded.
+inline Lanes Product(const Factor& f, const PivotLanes& y) {
+  const __m512i zero = _mm512_setzero_si512();
+  const __m512i limb0 = _mm512_madd52lo_epu64(zero, y.low, f.low);
+  __m512i limb1 = _mm512_madd52hi_epu64(zero, y.low, f.low);
+  limb1 = _mm512_madd52lo_epu64(limb1, y.low, f.high);
+  limb1 = _mm512_madd52lo_epu64(limb1, y.high, f.low);
+  __m512i limb2 = _mm512_madd52hi_epu64(zero, y.low, f.high);
+  limb2 = _mm512_madd52hi_epu64(limb2, y.high, f.low);
+  limb2 = _mm512_madd52lo_epu64(limb2, y.high, f.high);
+  // product = limb2 2^104 + limb1 2^52 + limb0, limb1 < 3 2^52.
+  const __m512i high = _mm512_add_epi64(_mm512_slli_epi64(limb2, 40), _mm512_srli_epi64(limb1, 12));
+  const __m512i low = _mm512_add_epi64(_mm512_slli_epi64(limb1, 52), limb0);
+  const __m512i shift = _mm512_xor_si512(_mm512_srli_epi64(high, 63), Broadcast(1));
+  Lanes t{_mm512_shldv_epi64(high, low, shift),
+          _mm512_sub_epi64(_mm512_add_epi64(y.exponents, f.exponent), shift), 0};
+  t.exact = y.normal & InRange(t.exponents);
+  RoundToNearestEven(t.significands, _mm512_sllv_epi64(low, shift), t.exponents);
+  return t;
+}
+
+// r = RN(x - t) for x and t normal. The smaller magnitude is aligned to the
+// larger in a 128-bit frame, the larger's significand in its upper half;
+// bits shifted out below the frame are kept as a sticky bit in its lowest
+// bit, which a subtraction then borrows from, so that the rounding sees
+// whether anything was lost.
+inline Lanes Difference(__m512i xSignificands, __m512i xExponents, __m512i xSigns, const Lanes& t,
+                        __m512i tSigns, __m512i& signs) {
+  const __m512i zero = _mm512_setzero_si512();
+  const __m512i one = Broadcast(1);
+  const __mmask8 xLarger =
+      _mm512_cmpgt_epi64_mask(xExponents, t.exponents) |
+      _mm512_mask_cmpge_epu64_mask(_mm512_cmpeq_epi64_mask(xExponents, t.exponents), xSignificands,
+                                   t.significands);
+  const __m512i larger = _mm512_mask_blend_epi64(xLarger, t.significands, xSignificands);
+  const __m512i smaller = _mm512_mask_blend_epi64(xLarger, xSignificands, t.significands);
+  const __m512i exponent = _mm512_mask_blend_epi64(xLarger, t.exponents, xExponents);
+  // The sign of x - t is the larger's: x's own, or the opposite of t's.
+  signs = _mm512_mask_blend_epi64(xLarger, _mm512_xor_si512(tSigns, Broadcast(kSignBit)), xSigns);
+
+  const __m512i shift =
+      _mm512_min_epu64(_mm512_abs_epi64(_mm512_sub_epi64(xExponents, t.exponents)), Broadcast(128));
+  const __m512i sixtyFour = Broadcast(64);
+  const __m512i alignedHigh = _mm512_srlv_epi64(smaller, shift);
+  __m512i alignedLow =
+      _mm512_or_si512(_mm512_sllv_epi64(smaller, _mm512_sub_epi64(sixtyFour, shift)),
+                      _mm512_srlv_epi64(smaller, _mm512_sub_epi64(shift, sixtyFour)));
+  const __mmask8 lost = _mm512_test_epi64_mask(
+      _mm512_sllv_epi64(smaller, _mm512_sub_epi64(Broadcast(128), shift)), Broadcast(~0ULL));
+  alignedLow = _mm512_mask_or_epi64(alignedLow, lost, alignedLow, one);
+
+  // Equal signs subtract the magnitudes, different ones add them.
+  const __mmask8 subtract = _mm512_cmpeq_epi64_mask(xSigns, tSigns);
+  const __m512i sum = _mm512_add_epi64(larger, alignedHigh);
+  const __mmask8 carry =
+      _mm512_mask_cmplt_epu64_mask(static_cast<__mmask8>(~subtract), sum, larger);
+  __m512i high = _mm512_mask_sub_epi64(sum, subtract, larger, alignedHigh);
+  const __mmask8 borrow = subtract & _mm512_test_epi64_mask(alignedLow, alignedLow);
+  high = _mm512_mask_sub_epi64(high, borrow, high, one);
+  const __m512i low = _mm512_mask_sub_epi64(alignedLow, subtract, zero, alignedLow);
+
+  // Normalise: left after a cancellation (a zero upper half is a result
+  // below one unit of the larger's last place, left to the x87), right by one
+  // after a carry. A carry needs a shift below 64, so the low half loses no
+  // bit that the sticky would need.
+  const __m512i leading = _mm512_lzcnt_epi64(high);
+  Lanes r{_mm512_shldv_epi64(high, low, leading), _mm512_sub_epi64(exponent, leading), 0};
+  __m512i rest = _mm512_sllv_epi64(low, leading);
+  r.significands = _mm512_mask_shrdi_epi64(r.significands, carry, high, one, 1);
+  rest = _mm512_mask_shrdi_epi64(rest, carry, low, high, 1);
+  r.exponents = _mm512_mask_add_epi64(r.exponents, carry, exponent, one);
+  r.exact = _mm512_cmpneq_epi64_mask(leading, sixtyFour) & InRange(r.exponents);
+  RoundToNearestEven(r.significands, rest, r.exponents);
+  return r;
+}
+
+// x - f * y on the x87 unit, as the plain loop computes it. Its pivot search
+// compares |x - f * y| too, which raises "invalid" for a NaN and "denormal
+// operand" for a denormal: the comparison is repeated for its flags.
+__attribute__((noinline)) Extended SubtractScaledOnX87(Extended x, Extended f, Extended y) {
+  const Extended value = x - f * y;
+  const volatile bool compared = std::fabs(value) > Extended{1};
+  static_cast<void>(compared);
+  return value;
+}
+
+// The running largest |r| of each lane and its column, compared as (exponent,
+// significand), which orders every value but a NaN as its magnitude does.
+struct LaneLargest {
+  // Written out: a constructor the compiler declares would not be compiled
+  // for AVX-512.
+  LaneLargest()
+      : exponents(Broadcast(~0ULL)),  // -1: nothing met yet
+        significands(_mm512_setzero_si512()),
+        columns(_mm512_setzero_si512()) {}
+
+  __m512i exponents;
+  __m512i significands;
+  __m512i columns;
+
+  // Meets the lanes `meet` of values in columns `columns`; strictly larger
+  // values replace, so each lane keeps its first largest.
+  void Meet(__m512i valueExponents, __m512i valueSignificands, __m512i valueColumns,
+            __mmask8 meet) {
+    const __mmask8 larger =
+        _mm512_mask_cmpgt_epi64_mask(meet, valueExponents, exponents) |
+        _mm512_mask_cmpgt_epu64_mask(_mm512_mask_cmpeq_epi64_mask(meet, valueExponents, exponents),
+                                     valueSignificands, significands);
+    exponents = _mm512_mask_mov_epi64(exponents, larger, valueExponents);
+    significands = _mm512_mask_mov_epi64(significands, larger, valueSignificands);
+    columns = _mm512_mask_mov_epi64(columns, larger, valueColumns);
+  }
+
+  // The largest over the lanes, the first column among equals.
+  PivotCandidate Reduced(std::int64_t row) const {
+    alignas(64) std::int64_t exponent[kLanes];
+    alignas(64) std::uint64_t significand[kLanes];
+    alignas(64) std::int64_t column[kLanes];
+    _mm512_store_si512(exponent, exponents);
+    _mm512_store_si512(significand, significands);
+    _mm512_store_si512(column, columns);
+    int best = 0;
+    for (int q = 1; q < kLanes; ++q) {
+      const bool larger = exponent[q] > exponent[best] ||
+                          (exponent[q] == exponent[best] && significand[q] > significand[best]);
+      const bool earlierTie = exponent[q] == exponent[best] &&
+                              significand[q] == significand[best] && column[q] < column[best];
+      if (larger || earlierTie) best = q;
+    }
+    PivotCandidate found{.row = row};
+    if (exponent[best] < 0) return found;
+    found.magnitude = ValueOf({significand[best], static_cast<std::uint16_t>(exponent[best])});
+    found.column = column[best];
+    return found;
+  }
+};
+
+// The lanes left to the x87: recomputed from the saved operands, then met
+// again from memory with every lane's final value, NaNs left out as Meet
+// leaves them out.
+__attribute__((noinline)) void RedoOnX87(Extended* row, const Extended* pivotRow,
+                                         const __m512i (&saved)[2], Extended f, std::int64_t j,
+                                         __mmask8 lanes, __m512i columns, LaneLargest& largest) {
+  alignas(64) Extended x[kLanes];
+  _mm512_store_si512(x, saved[0]);
+  _mm512_store_si512(x + kLanes / 2, saved[1]);
+  for (int q = 0; q < kLanes; ++q) {
+    if ((lanes >> q & 1) == 0) continue;
+    const std::int64_t slot = SlotOfLane(q);
+    // The ten bytes of the value, as the x87 unit stores it: the copy GCC
+    // makes here would carry a temporary's padding along.
+    const Extended value = SubtractScaledOnX87(x[slot], f, pivotRow[j + slot]);
+    std::memcpy(row + j + slot, &value, kValueBytes);
+  }
+  const Split r = Load(row + j);
+  const __m512i exponents = _mm512_and_si512(r.upper, Broadcast(kExponentMask));
+  const __mmask8 nan = _mm512_cmpeq_epi64_mask(exponents, Broadcast(kExponentMask)) &
+                       _mm512_cmpneq_epi64_mask(r.significands, Broadcast(kTopBit));
+  largest.Meet(exponents, r.significands, columns, static_cast<__mmask8>(~nan));
+}
+
+// Rows whose multipliers are all normal numbers, `Rows` of them, over the
+// columns [from, to) with to - from a multiple of eight.
+template <int Rows>
+void SubtractScaledLanes(Extended* const* rows, const Extended* factors, const Extended* pivotRow,
+                         std::int64_t from, std::int64_t to, LaneLargest* largest) {
+  Factor f[Rows];
+  for (int r = 0; r < Rows; ++r) f[r] = SplitFactor(factors[r]);
+  const __m512i laneSlots =
+      _mm512_set_epi64(SlotOfLane(7), SlotOfLane(6), SlotOfLane(5), SlotOfLane(4), SlotOfLane(3),
+                       SlotOfLane(2), SlotOfLane(1), SlotOfLane(0));
+  for (std::int64_t j = from; j < to; j += kLanes) {
+    const PivotLanes y = SplitPivot(pivotRow + j);
+    const __m512i columns = _mm512_add_epi64(laneSlots, Broadcast(static_cast<std::uint64_t>(j)));
+#pragma GCC unroll 4
+    for (int r = 0; r < Rows; ++r) {
+      Extended* row = rows[r];
+      const __m512i saved[2] = {_mm512_loadu_si512(row + j),
+                                _mm512_loadu_si512(row + j + kLanes / 2)};
+      const __m512i xSignificands = _mm512_unpacklo_epi64(saved[0], saved[1]);
+      const __m512i xUpper = _mm512_unpackhi_epi64(saved[0], saved[1]);
+      const __m512i xExponents = _mm512_and_si512(xUpper, Broadcast(kExponentMask));
+      const __m512i xSigns = _mm512_and_si512(xUpper, Broadcast(kSignBit));
+      const Lanes t = Product(f[r], y);
+      __m512i signs;
+      const Lanes value = Difference(xSignificands, xExponents, xSigns, t,
+                                     _mm512_xor_si512(y.signs, f[r].sign), signs);
+      const __mmask8 exact = Normal(xSignificands, xExponents) & t.exact & value.exact;
+      // x's padding, the new sign and exponent (garbage in lanes redone below).
+      const __m512i upper = _mm512_ternarylogic_epi64(
+          xUpper, _mm512_or_si512(signs, value.exponents), Broadcast(0xFFFF), 0xD8);
+      Store(row + j, value.significands, upper);
+      if (exact == 0xFF) {
+        largest[r].Meet(value.exponents, value.significands, columns, 0xFF);
+      } else {
+        RedoOnX87(row, pivotRow, saved, factors[r], j, static_cast<__mmask8>(~exact), columns,
+                  largest[r]);
+      }
+    }
+  }
+}
+
+template <int Rows>
+void SubtractScaledRowsOf(const RowBatch& batch, const Extended* pivotRow, std::int64_t from,
+                          std::int64_t to, PivotCandidate* largest) {
+  const std::int64_t lanesEnd = from + (to - from) / kLanes * kLanes;
+  LaneLargest lanes[Rows];
+  SubtractScaledLanes<Rows>(batch.rows, batch.factors, pivotRow, from, lanesEnd, lanes);
+  PivotCandidate tail[Rows];
+  SubtractScaledRowsX87(batch, pivotRow, lanesEnd, to, tail);
+  for (int r = 0; r < Rows; ++r) {
+    largest[r] = lanes[r].Reduced(batch.firstRow + r);
+    KeepFirstLargest(largest[r], tail[r]);
+  }
+}
+
+}  // namespace
+
+void SubtractScaledRowsAvx512(const RowBatch& batch, const Extended* pivotRow, std::int64_t from,
+                              std::int64_t to, PivotCandidate* largest) {
+  bool allNormal = true;
+  for (std::int32_t r = 0; r < batch.count; ++r)
+    allNormal = allNormal && IsNormal(batch.factors[r]);
+  if (!allNormal) {
+    // A row at a time, those with a zero or special multiplier on the x87.
+    for (std::int32_t r = 0; r < batch.count; ++r) {
+      const RowBatch one{{batch.rows[r]}, {batch.factors[r]}, 1, batch.firstRow + r};
+      if (IsNormal(batch.factors[r])) {
+        SubtractScaledRowsOf<1>(one, pivotRow, from, to, largest + r);
+      } else {
+        SubtractScaledRowsX87(one, pivotRow, from, to, largest + r);
+      }
+    }
+    return;
+  }
+  WithRowCount(batch.count, [&](auto rows) {
+    SubtractScaledRowsOf<decltype(rows)::value>(batch, pivotRow, from, to, largest);
+  });
+}
+
+#if defined(__clang__)
+#pragma clang attribute pop
+#else
+#pragma GCC pop_options
+#endif
+#if !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
