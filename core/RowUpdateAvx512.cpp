@@ -49,10 +49,15 @@ constexpr std::uint64_t kExponentMask = 0x7FFF;
 constexpr std::uint64_t kSignBit = 0x8000;
 constexpr std::uint64_t kLow52 = (std::uint64_t{1} << 52) - 1;
 constexpr std::uint64_t kTopBit = std::uint64_t{1} << 63;
-// Exponents the integer path leaves finite and normal after its rounding, which
-// can add one: 1 .. 32765 before it.
-constexpr std::uint64_t kLowestExponent = 1;
-constexpr std::uint64_t kExponentSpan = 32765 - kLowestExponent;
+// The biased exponents the integer path takes. A difference's exponent is
+// at most the larger operand's + 2 (a carry, then its rounding) and, unless
+// it is below the larger's last unit, at least the larger's - 63: for x in
+// 64 .. 32764 and t before its rounding in 64 .. 32763 every result is
+// normal and finite, and t is normal after its rounding. Every other x or t
+// (subnormal, nearly so, or near overflow) goes to the x87.
+constexpr std::uint64_t kLowestExponent = 64;
+constexpr std::uint64_t kLargestTarget = 32764;
+constexpr std::uint64_t kLargestProduct = 32763;
 
 // Lane q of a split vector holds slot (q >> 1) + 4 (q & 1) of the eight: the
 // order that unpacking two registers of four slots gives.
@@ -78,18 +83,13 @@ inline __m512i Broadcast(std::uint64_t value) {
   return _mm512_set1_epi64(static_cast<long long>(value));
 }
 
-// Lanes holding a normal number: a set leading bit and an exponent that is
-// neither 0 nor all ones.
-inline __mmask8 Normal(__m512i significands, __m512i exponents) {
-  const __m512i one = Broadcast(1);
-  return _mm512_movepi64_mask(significands) &
-         _mm512_cmplt_epu64_mask(_mm512_sub_epi64(exponents, one), Broadcast(kExponentMask - 1));
-}
-
-// Lanes whose exponent before rounding is in the range the integer path covers.
-inline __mmask8 InRange(__m512i exponents) {
-  return _mm512_cmple_epu64_mask(_mm512_sub_epi64(exponents, Broadcast(kLowestExponent)),
-                                 Broadcast(kExponentSpan));
+// Lanes holding a normal number (a set leading bit) whose exponent is in
+// [lowest, lowest + span].
+inline __mmask8 NormalWithin(__m512i significands, __m512i exponents, std::uint64_t lowest,
+                             std::uint64_t span) {
+  return _mm512_mask_cmple_epu64_mask(_mm512_movepi64_mask(significands),
+                                      _mm512_sub_epi64(exponents, Broadcast(lowest)),
+                                      Broadcast(span));
 }
 
 // Rounds the 64-bit significand to nearest, ties to even, given the bits
@@ -112,7 +112,7 @@ struct Factor {
   __m512i low;       // significand bits 0 .. 51
   __m512i high;      // significand bits 52 .. 63
   __m512i exponent;  // biased exponent - (kBias - 1)
-  __m512i sign;      // kSignBit or 0
+  __m512i negatedSign;  // of -f: kSignBit or 0
 };
 
 // The two fields of one Extended.
@@ -142,7 +142,7 @@ Factor SplitFactor(Extended f) {
   const Fields fields = FieldsOf(f);
   return {Broadcast(fields.significand & kLow52), Broadcast(fields.significand >> 52),
           Broadcast((fields.upper & kExponentMask) - (kBias - 1)),
-          Broadcast(fields.upper & kSignBit)};
+          Broadcast((fields.upper & kSignBit) ^ kSignBit)};
 }
 
 // From the bits, which raises no flag and also tells an unnormal.
@@ -170,7 +170,7 @@ inline PivotLanes SplitPivot(const Extended* values) {
           _mm512_srli_epi64(y.significands, 52),
           exponents,
           _mm512_and_si512(y.upper, Broadcast(kSignBit)),
-          Normal(y.significands, exponents)};
+          NormalWithin(y.significands, exponents, 1, kExponentMask - 2)};
 }
 
 // A rounded value in lanes, and the lanes it is exact in.
@@ -198,18 +198,22 @@ inline Lanes Product(const Factor& f, const PivotLanes& y) {
   const __m512i shift = _mm512_xor_si512(_mm512_srli_epi64(high, 63), Broadcast(1));
   Lanes t{_mm512_shldv_epi64(high, low, shift),
           _mm512_sub_epi64(_mm512_add_epi64(y.exponents, f.exponent), shift), 0};
-  t.exact = y.normal & InRange(t.exponents);
+  t.exact = _mm512_mask_cmple_epu64_mask(
+      y.normal, _mm512_sub_epi64(t.exponents, Broadcast(kLowestExponent)),
+      Broadcast(kLargestProduct - kLowestExponent));
   RoundToNearestEven(t.significands, _mm512_sllv_epi64(low, shift), t.exponents);
   return t;
 }
 
 // r = RN(x - t) for x and t normal. The smaller magnitude is aligned to the
-// larger in a 128-bit frame, the larger's significand in its upper half;
-// bits shifted out below the frame are kept as a sticky bit in its lowest
-// bit, which a subtraction then borrows from, so that the rounding sees
-// whether anything was lost.
+// larger in a 128-bit frame, the larger's significand in its upper half. An
+// alignment by 66 bits or more leaves the larger as the result after its
+// rounding (the smaller is below a quarter of its last unit, also below a
+// power of two), which a zero smaller gives too; 64 and 65, which would need
+// a sticky bit below the frame, are left to the x87. The exponents' windows
+// (see Normal and Product) keep every result normal and finite.
 inline Lanes Difference(__m512i xSignificands, __m512i xExponents, __m512i xSigns, const Lanes& t,
-                        __m512i tSigns, __m512i& signs) {
+                        __m512i tNegatedSigns, __m512i& signs) {
   const __m512i zero = _mm512_setzero_si512();
   const __m512i one = Broadcast(1);
   const __mmask8 xLarger =
@@ -220,40 +224,37 @@ inline Lanes Difference(__m512i xSignificands, __m512i xExponents, __m512i xSign
   const __m512i smaller = _mm512_mask_blend_epi64(xLarger, xSignificands, t.significands);
   const __m512i exponent = _mm512_mask_blend_epi64(xLarger, t.exponents, xExponents);
   // The sign of x - t is the larger's: x's own, or the opposite of t's.
-  signs = _mm512_mask_blend_epi64(xLarger, _mm512_xor_si512(tSigns, Broadcast(kSignBit)), xSigns);
+  signs = _mm512_mask_blend_epi64(xLarger, tNegatedSigns, xSigns);
 
-  const __m512i shift =
-      _mm512_min_epu64(_mm512_abs_epi64(_mm512_sub_epi64(xExponents, t.exponents)), Broadcast(128));
+  const __m512i distance = _mm512_abs_epi64(_mm512_sub_epi64(xExponents, t.exponents));
   const __m512i sixtyFour = Broadcast(64);
-  const __m512i alignedHigh = _mm512_srlv_epi64(smaller, shift);
-  __m512i alignedLow =
-      _mm512_or_si512(_mm512_sllv_epi64(smaller, _mm512_sub_epi64(sixtyFour, shift)),
-                      _mm512_srlv_epi64(smaller, _mm512_sub_epi64(shift, sixtyFour)));
-  const __mmask8 lost = _mm512_test_epi64_mask(
-      _mm512_sllv_epi64(smaller, _mm512_sub_epi64(Broadcast(128), shift)), Broadcast(~0ULL));
-  alignedLow = _mm512_mask_or_epi64(alignedLow, lost, alignedLow, one);
+  const __m512i shift = _mm512_min_epu64(distance, sixtyFour);
+  const __mmask8 beyondFrame =
+      _mm512_cmple_epu64_mask(_mm512_sub_epi64(distance, sixtyFour), one);  // 64 or 65
+  const __m512i alignedHigh = _mm512_srlv_epi64(smaller, shift);           // 0 for 64
+  const __m512i alignedLow = _mm512_maskz_shrdv_epi64(
+      _mm512_cmplt_epu64_mask(shift, sixtyFour), zero, smaller, shift);
 
   // Equal signs subtract the magnitudes, different ones add them.
-  const __mmask8 subtract = _mm512_cmpeq_epi64_mask(xSigns, tSigns);
+  const __mmask8 subtract = _mm512_cmpneq_epi64_mask(xSigns, tNegatedSigns);
   const __m512i sum = _mm512_add_epi64(larger, alignedHigh);
   const __mmask8 carry =
       _mm512_mask_cmplt_epu64_mask(static_cast<__mmask8>(~subtract), sum, larger);
   __m512i high = _mm512_mask_sub_epi64(sum, subtract, larger, alignedHigh);
-  const __mmask8 borrow = subtract & _mm512_test_epi64_mask(alignedLow, alignedLow);
+  const __mmask8 borrow = _mm512_mask_test_epi64_mask(subtract, alignedLow, alignedLow);
   high = _mm512_mask_sub_epi64(high, borrow, high, one);
   const __m512i low = _mm512_mask_sub_epi64(alignedLow, subtract, zero, alignedLow);
 
   // Normalise: left after a cancellation (a zero upper half is a result
   // below one unit of the larger's last place, left to the x87), right by one
-  // after a carry. A carry needs a shift below 64, so the low half loses no
-  // bit that the sticky would need.
+  // after a carry.
   const __m512i leading = _mm512_lzcnt_epi64(high);
   Lanes r{_mm512_shldv_epi64(high, low, leading), _mm512_sub_epi64(exponent, leading), 0};
   __m512i rest = _mm512_sllv_epi64(low, leading);
   r.significands = _mm512_mask_shrdi_epi64(r.significands, carry, high, one, 1);
   rest = _mm512_mask_shrdi_epi64(rest, carry, low, high, 1);
   r.exponents = _mm512_mask_add_epi64(r.exponents, carry, exponent, one);
-  r.exact = _mm512_cmpneq_epi64_mask(leading, sixtyFour) & InRange(r.exponents);
+  r.exact = _mm512_mask_cmpneq_epi64_mask(static_cast<__mmask8>(~beyondFrame), leading, sixtyFour);
   RoundToNearestEven(r.significands, rest, r.exponents);
   return r;
 }
@@ -319,15 +320,23 @@ struct LaneLargest {
   }
 };
 
-// The lanes left to the x87: recomputed from the saved operands, then met
-// again from memory with every lane's final value, NaNs left out as Meet
-// leaves them out.
-__attribute__((noinline)) void RedoOnX87(Extended* row, const Extended* pivotRow,
-                                         const __m512i (&saved)[2], Extended f, std::int64_t j,
-                                         __mmask8 lanes, __m512i columns, LaneLargest& largest) {
+// Lanes to meet in the pivot search, with their magnitudes' fields.
+struct Met {
+  __m512i exponents;
+  __m512i significands;
+  __mmask8 lanes;
+};
+
+// The lanes `lanes` left to the x87: recomputed from the saved operands (x's
+// two registers as loaded), then all eight read back as the row now holds
+// them, NaNs left out of the search as Meet leaves them out. Out of line: it
+// is rare, and the loop keeps its registers.
+__attribute__((noinline)) Met RedoOnX87(Extended* row, const Extended* pivotRow, __m512i savedLow,
+                                        __m512i savedHigh, Extended f, std::int64_t j,
+                                        __mmask8 lanes) {
   alignas(64) Extended x[kLanes];
-  _mm512_store_si512(x, saved[0]);
-  _mm512_store_si512(x + kLanes / 2, saved[1]);
+  _mm512_store_si512(x, savedLow);
+  _mm512_store_si512(x + kLanes / 2, savedHigh);
   for (int q = 0; q < kLanes; ++q) {
     if ((lanes >> q & 1) == 0) continue;
     const std::int64_t slot = SlotOfLane(q);
@@ -340,15 +349,45 @@ __attribute__((noinline)) void RedoOnX87(Extended* row, const Extended* pivotRow
   const __m512i exponents = _mm512_and_si512(r.upper, Broadcast(kExponentMask));
   const __mmask8 nan = _mm512_cmpeq_epi64_mask(exponents, Broadcast(kExponentMask)) &
                        _mm512_cmpneq_epi64_mask(r.significands, Broadcast(kTopBit));
-  largest.Meet(exponents, r.significands, columns, static_cast<__mmask8>(~nan));
+  return {exponents, r.significands, static_cast<__mmask8>(~nan)};
+}
+
+// One row's eight new values, and what a redo on the x87 needs.
+struct Updated {
+  __m512i savedLow;  // x's two registers as loaded
+  __m512i savedHigh;
+  Lanes value;
+  __m512i upper;  // x's padding, the new sign and exponent
+  __mmask8 exact;  // the lanes whose value is right; the others are garbage
+};
+
+inline Updated UpdatedLanes(const Extended* x, const Factor& f, const PivotLanes& y) {
+  Updated updated;
+  updated.savedLow = _mm512_loadu_si512(x);
+  updated.savedHigh = _mm512_loadu_si512(x + kLanes / 2);
+  const __m512i xSignificands = _mm512_unpacklo_epi64(updated.savedLow, updated.savedHigh);
+  const __m512i xUpper = _mm512_unpackhi_epi64(updated.savedLow, updated.savedHigh);
+  const __m512i xExponents = _mm512_and_si512(xUpper, Broadcast(kExponentMask));
+  const __m512i xSigns = _mm512_and_si512(xUpper, Broadcast(kSignBit));
+  const Lanes t = Product(f, y);
+  __m512i signs;
+  updated.value = Difference(xSignificands, xExponents, xSigns, t,
+                             _mm512_xor_si512(y.signs, f.negatedSign), signs);
+  updated.exact =
+      NormalWithin(xSignificands, xExponents, kLowestExponent, kLargestTarget - kLowestExponent) &
+      t.exact & updated.value.exact;
+  updated.upper = _mm512_ternarylogic_epi64(
+      xUpper, _mm512_or_si512(signs, updated.value.exponents), Broadcast(0xFFFF), 0xD8);
+  return updated;
 }
 
 // Rows whose multipliers are all normal numbers, `Rows` of them, over the
 // columns [from, to) with to - from a multiple of eight.
 template <int Rows>
 void SubtractScaledLanes(Extended* const* rows, const Extended* factors, const Extended* pivotRow,
-                         std::int64_t from, std::int64_t to, LaneLargest* largest) {
+                         std::int64_t from, std::int64_t to, LaneLargest* found) {
   Factor f[Rows];
+  LaneLargest largest[Rows];
   for (int r = 0; r < Rows; ++r) f[r] = SplitFactor(factors[r]);
   const __m512i laneSlots =
       _mm512_set_epi64(SlotOfLane(7), SlotOfLane(6), SlotOfLane(5), SlotOfLane(4), SlotOfLane(3),
@@ -356,32 +395,36 @@ void SubtractScaledLanes(Extended* const* rows, const Extended* factors, const E
   for (std::int64_t j = from; j < to; j += kLanes) {
     const PivotLanes y = SplitPivot(pivotRow + j);
     const __m512i columns = _mm512_add_epi64(laneSlots, Broadcast(static_cast<std::uint64_t>(j)));
+    // All rows first, with no branch between them, so that the compiler can
+    // interleave their long chains of dependent operations.
+    Updated updated[Rows];
+    __mmask8 allExact = 0xFF;
 #pragma GCC unroll 4
     for (int r = 0; r < Rows; ++r) {
-      Extended* row = rows[r];
-      const __m512i saved[2] = {_mm512_loadu_si512(row + j),
-                                _mm512_loadu_si512(row + j + kLanes / 2)};
-      const __m512i xSignificands = _mm512_unpacklo_epi64(saved[0], saved[1]);
-      const __m512i xUpper = _mm512_unpackhi_epi64(saved[0], saved[1]);
-      const __m512i xExponents = _mm512_and_si512(xUpper, Broadcast(kExponentMask));
-      const __m512i xSigns = _mm512_and_si512(xUpper, Broadcast(kSignBit));
-      const Lanes t = Product(f[r], y);
-      __m512i signs;
-      const Lanes value = Difference(xSignificands, xExponents, xSigns, t,
-                                     _mm512_xor_si512(y.signs, f[r].sign), signs);
-      const __mmask8 exact = Normal(xSignificands, xExponents) & t.exact & value.exact;
-      // x's padding, the new sign and exponent (garbage in lanes redone below).
-      const __m512i upper = _mm512_ternarylogic_epi64(
-          xUpper, _mm512_or_si512(signs, value.exponents), Broadcast(0xFFFF), 0xD8);
-      Store(row + j, value.significands, upper);
-      if (exact == 0xFF) {
-        largest[r].Meet(value.exponents, value.significands, columns, 0xFF);
-      } else {
-        RedoOnX87(row, pivotRow, saved, factors[r], j, static_cast<__mmask8>(~exact), columns,
-                  largest[r]);
+      updated[r] = UpdatedLanes(rows[r] + j, f[r], y);
+      allExact &= updated[r].exact;
+    }
+#pragma GCC unroll 4
+    for (int r = 0; r < Rows; ++r) {
+      Store(rows[r] + j, updated[r].value.significands, updated[r].upper);
+    }
+    if (allExact == 0xFF) {
+#pragma GCC unroll 4
+      for (int r = 0; r < Rows; ++r) {
+        largest[r].Meet(updated[r].value.exponents, updated[r].value.significands, columns, 0xFF);
       }
+      continue;
+    }
+    for (int r = 0; r < Rows; ++r) {
+      Met met{updated[r].value.exponents, updated[r].value.significands, 0xFF};
+      if (updated[r].exact != 0xFF) {
+        met = RedoOnX87(rows[r], pivotRow, updated[r].savedLow, updated[r].savedHigh, factors[r], j,
+                        static_cast<__mmask8>(~updated[r].exact));
+      }
+      largest[r].Meet(met.exponents, met.significands, columns, met.lanes);
     }
   }
+  for (int r = 0; r < Rows; ++r) found[r] = largest[r];
 }
 
 template <int Rows>

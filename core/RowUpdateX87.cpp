@@ -36,7 +36,20 @@ void SubtractScaled(const RowBatch& batch, const Extended* __restrict pivotRow, 
 
 void SubtractScaledRowsX87(const RowBatch& batch, const Extended* pivotRow, std::int64_t from,
                            std::int64_t to, PivotCandidate* largest) {
-  WithRowCount(batch.count, [&](auto rows) {
-    SubtractScaled<decltype(rows)::value>(batch, pivotRow, from, to, largest);
-  });
+  // Two rows a pass: the x87 unit's eight registers hold the pivot value, two
+  // factors and two magnitudes; with four rows the factors and magnitudes
+  // would go through memory as slow 80-bit loads (measured: 4 rows 276 M
+  // updates/s, 2 rows 329 M/s, 1 row 262 M/s, in cache, on one Zen 5 core).
+  std::int32_t r = 0;
+  for (; r + 1 < batch.count; r += 2) {
+    const RowBatch pair{{batch.rows[r], batch.rows[r + 1]},
+                        {batch.factors[r], batch.factors[r + 1]},
+                        2,
+                        batch.firstRow + r};
+    SubtractScaled<2>(pair, pivotRow, from, to, largest + r);
+  }
+  if (r < batch.count) {
+    const RowBatch one{{batch.rows[r]}, {batch.factors[r]}, 1, batch.firstRow + r};
+    SubtractScaled<1>(one, pivotRow, from, to, largest + r);
+  }
 }
