@@ -49,15 +49,14 @@ constexpr std::uint64_t kExponentMask = 0x7FFF;
 constexpr std::uint64_t kSignBit = 0x8000;
 constexpr std::uint64_t kLow52 = (std::uint64_t{1} << 52) - 1;
 constexpr std::uint64_t kTopBit = std::uint64_t{1} << 63;
-// The biased exponents the integer path takes. A difference's exponent is
-// at most the larger operand's + 2 (a carry, then its rounding) and, unless
-// it is below the larger's last unit, at least the larger's - 63: for x in
-// 64 .. 32764 and t before its rounding in 64 .. 32763 every result is
-// normal and finite, and t is normal after its rounding. Every other x or t
-// (subnormal, nearly so, or near overflow) goes to the x87.
+// The biased exponents of x and t the integer path takes. A difference's
+// exponent is at most the larger operand's + 1 (a carry; a rounding that
+// carries goes to the x87) and, unless it is below the larger's last unit,
+// at least the larger's - 63: with both in 64 .. 32765 every result is
+// normal and finite. Other operands (subnormal, nearly so, or near overflow)
+// go to the x87.
 constexpr std::uint64_t kLowestExponent = 64;
-constexpr std::uint64_t kLargestTarget = 32764;
-constexpr std::uint64_t kLargestProduct = 32763;
+constexpr std::uint64_t kExponentSpan = 32765 - kLowestExponent;
 
 // Lane q of a split vector holds slot (q >> 1) + 4 (q & 1) of the eight: the
 // order that unpacking two registers of four slots gives.
@@ -93,25 +92,25 @@ inline __mmask8 NormalWithin(__m512i significands, __m512i exponents, std::uint6
 }
 
 // Rounds the 64-bit significand to nearest, ties to even, given the bits
-// below it in `rest` (the round bit on top); a carry out makes it 2^63 and
-// raises the exponent.
-inline void RoundToNearestEven(__m512i& significands, __m512i rest, __m512i& exponents) {
+// below it in `rest` (the round bit on top): up when rest > 2^63, or when
+// rest = 2^63 and the significand is odd, that is when rest >= 2^63 + 1 - odd.
+// Returns the lanes where it carries out (an all-ones significand rounding
+// up, rare), which are left to the x87.
+inline __mmask8 RoundToNearestEven(__m512i& significands, __m512i rest) {
   const __m512i one = Broadcast(1);
-  const __mmask8 roundBit = _mm512_movepi64_mask(rest);
-  const __mmask8 sticky = _mm512_test_epi64_mask(rest, Broadcast(~kTopBit));
-  const __mmask8 odd = _mm512_test_epi64_mask(significands, one);
-  const __mmask8 up = roundBit & (sticky | odd);
+  const __m512i threshold =
+      _mm512_sub_epi64(Broadcast(kTopBit | 1), _mm512_and_si512(significands, one));
+  const __mmask8 up = _mm512_cmpge_epu64_mask(rest, threshold);
+  const __mmask8 carry = _mm512_mask_cmpeq_epi64_mask(up, significands, Broadcast(~0ULL));
   significands = _mm512_mask_add_epi64(significands, up, significands, one);
-  const __mmask8 carry = _mm512_mask_cmpeq_epi64_mask(up, significands, _mm512_setzero_si512());
-  significands = _mm512_mask_mov_epi64(significands, carry, Broadcast(kTopBit));
-  exponents = _mm512_mask_add_epi64(exponents, carry, exponents, one);
+  return carry;
 }
 
 // A multiplier's parts, the same for every lane of its row.
 struct Factor {
-  __m512i low;       // significand bits 0 .. 51
-  __m512i high;      // significand bits 52 .. 63
-  __m512i exponent;  // biased exponent - (kBias - 1)
+  __m512i low;          // significand bits 0 .. 51
+  __m512i high;         // significand bits 52 .. 63
+  __m512i exponent;     // biased exponent - (kBias - 1)
   __m512i negatedSign;  // of -f: kSignBit or 0
 };
 
@@ -198,10 +197,11 @@ inline Lanes Product(const Factor& f, const PivotLanes& y) {
   const __m512i shift = _mm512_xor_si512(_mm512_srli_epi64(high, 63), Broadcast(1));
   Lanes t{_mm512_shldv_epi64(high, low, shift),
           _mm512_sub_epi64(_mm512_add_epi64(y.exponents, f.exponent), shift), 0};
-  t.exact = _mm512_mask_cmple_epu64_mask(
-      y.normal, _mm512_sub_epi64(t.exponents, Broadcast(kLowestExponent)),
-      Broadcast(kLargestProduct - kLowestExponent));
-  RoundToNearestEven(t.significands, _mm512_sllv_epi64(low, shift), t.exponents);
+  t.exact = _mm512_mask_cmple_epu64_mask(y.normal,
+                                         _mm512_sub_epi64(t.exponents, Broadcast(kLowestExponent)),
+                                         Broadcast(kExponentSpan));
+  t.exact &=
+      static_cast<__mmask8>(~RoundToNearestEven(t.significands, _mm512_sllv_epi64(low, shift)));
   return t;
 }
 
@@ -231,9 +231,9 @@ inline Lanes Difference(__m512i xSignificands, __m512i xExponents, __m512i xSign
   const __m512i shift = _mm512_min_epu64(distance, sixtyFour);
   const __mmask8 beyondFrame =
       _mm512_cmple_epu64_mask(_mm512_sub_epi64(distance, sixtyFour), one);  // 64 or 65
-  const __m512i alignedHigh = _mm512_srlv_epi64(smaller, shift);           // 0 for 64
-  const __m512i alignedLow = _mm512_maskz_shrdv_epi64(
-      _mm512_cmplt_epu64_mask(shift, sixtyFour), zero, smaller, shift);
+  const __m512i alignedHigh = _mm512_srlv_epi64(smaller, shift);            // 0 for 64
+  const __m512i alignedLow =
+      _mm512_maskz_shrdv_epi64(_mm512_cmplt_epu64_mask(shift, sixtyFour), zero, smaller, shift);
 
   // Equal signs subtract the magnitudes, different ones add them.
   const __mmask8 subtract = _mm512_cmpneq_epi64_mask(xSigns, tNegatedSigns);
@@ -255,7 +255,7 @@ inline Lanes Difference(__m512i xSignificands, __m512i xExponents, __m512i xSign
   rest = _mm512_mask_shrdi_epi64(rest, carry, low, high, 1);
   r.exponents = _mm512_mask_add_epi64(r.exponents, carry, exponent, one);
   r.exact = _mm512_mask_cmpneq_epi64_mask(static_cast<__mmask8>(~beyondFrame), leading, sixtyFour);
-  RoundToNearestEven(r.significands, rest, r.exponents);
+  r.exact &= static_cast<__mmask8>(~RoundToNearestEven(r.significands, rest));
   return r;
 }
 
@@ -357,7 +357,7 @@ struct Updated {
   __m512i savedLow;  // x's two registers as loaded
   __m512i savedHigh;
   Lanes value;
-  __m512i upper;  // x's padding, the new sign and exponent
+  __m512i upper;   // x's padding, the new sign and exponent
   __mmask8 exact;  // the lanes whose value is right; the others are garbage
 };
 
@@ -373,11 +373,10 @@ inline Updated UpdatedLanes(const Extended* x, const Factor& f, const PivotLanes
   __m512i signs;
   updated.value = Difference(xSignificands, xExponents, xSigns, t,
                              _mm512_xor_si512(y.signs, f.negatedSign), signs);
-  updated.exact =
-      NormalWithin(xSignificands, xExponents, kLowestExponent, kLargestTarget - kLowestExponent) &
-      t.exact & updated.value.exact;
-  updated.upper = _mm512_ternarylogic_epi64(
-      xUpper, _mm512_or_si512(signs, updated.value.exponents), Broadcast(0xFFFF), 0xD8);
+  updated.exact = NormalWithin(xSignificands, xExponents, kLowestExponent, kExponentSpan) &
+                  t.exact & updated.value.exact;
+  updated.upper = _mm512_ternarylogic_epi64(xUpper, _mm512_or_si512(signs, updated.value.exponents),
+                                            Broadcast(0xFFFF), 0xD8);
   return updated;
 }
 
