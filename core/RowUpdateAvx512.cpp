@@ -106,12 +106,15 @@ inline __mmask8 RoundToNearestEven(__m512i& significands, __m512i rest) {
   return carry;
 }
 
-// A multiplier's parts, the same for every lane of its row.
+// A multiplier's parts, the same for every lane of its row. Kept as scalars
+// that each use broadcasts: with four rows in flight the registers are
+// better spent on the lanes (n = 1000 on one Zen 5 core: 0.63 s with the
+// parts in vectors, 0.57 s so).
 struct Factor {
-  __m512i low;          // significand bits 0 .. 51
-  __m512i high;         // significand bits 52 .. 63
-  __m512i exponent;     // biased exponent - (kBias - 1)
-  __m512i negatedSign;  // of -f: kSignBit or 0
+  std::uint64_t low;          // significand bits 0 .. 51
+  std::uint64_t high;         // significand bits 52 .. 63
+  std::uint64_t exponent;     // biased exponent - (kBias - 1)
+  std::uint64_t negatedSign;  // of -f: kSignBit or 0
 };
 
 // The two fields of one Extended.
@@ -139,9 +142,8 @@ Extended ValueOf(const Fields& fields) {
 
 Factor SplitFactor(Extended f) {
   const Fields fields = FieldsOf(f);
-  return {Broadcast(fields.significand & kLow52), Broadcast(fields.significand >> 52),
-          Broadcast((fields.upper & kExponentMask) - (kBias - 1)),
-          Broadcast((fields.upper & kSignBit) ^ kSignBit)};
+  return {fields.significand & kLow52, fields.significand >> 52,
+          (fields.upper & kExponentMask) - (kBias - 1), (fields.upper & kSignBit) ^ kSignBit};
 }
 
 // From the bits, which raises no flag and also tells an unnormal.
@@ -184,19 +186,19 @@ struct Lanes {
 // one bit when the product stays below 2^127, and rounded.
 inline Lanes Product(const Factor& f, const PivotLanes& y) {
   const __m512i zero = _mm512_setzero_si512();
-  const __m512i limb0 = _mm512_madd52lo_epu64(zero, y.low, f.low);
-  __m512i limb1 = _mm512_madd52hi_epu64(zero, y.low, f.low);
-  limb1 = _mm512_madd52lo_epu64(limb1, y.low, f.high);
-  limb1 = _mm512_madd52lo_epu64(limb1, y.high, f.low);
-  __m512i limb2 = _mm512_madd52hi_epu64(zero, y.low, f.high);
-  limb2 = _mm512_madd52hi_epu64(limb2, y.high, f.low);
-  limb2 = _mm512_madd52lo_epu64(limb2, y.high, f.high);
+  const __m512i limb0 = _mm512_madd52lo_epu64(zero, y.low, Broadcast(f.low));
+  __m512i limb1 = _mm512_madd52hi_epu64(zero, y.low, Broadcast(f.low));
+  limb1 = _mm512_madd52lo_epu64(limb1, y.low, Broadcast(f.high));
+  limb1 = _mm512_madd52lo_epu64(limb1, y.high, Broadcast(f.low));
+  __m512i limb2 = _mm512_madd52hi_epu64(zero, y.low, Broadcast(f.high));
+  limb2 = _mm512_madd52hi_epu64(limb2, y.high, Broadcast(f.low));
+  limb2 = _mm512_madd52lo_epu64(limb2, y.high, Broadcast(f.high));
   // product = limb2 2^104 + limb1 2^52 + limb0, limb1 < 3 2^52.
   const __m512i high = _mm512_add_epi64(_mm512_slli_epi64(limb2, 40), _mm512_srli_epi64(limb1, 12));
   const __m512i low = _mm512_add_epi64(_mm512_slli_epi64(limb1, 52), limb0);
   const __m512i shift = _mm512_xor_si512(_mm512_srli_epi64(high, 63), Broadcast(1));
   Lanes t{_mm512_shldv_epi64(high, low, shift),
-          _mm512_sub_epi64(_mm512_add_epi64(y.exponents, f.exponent), shift), 0};
+          _mm512_sub_epi64(_mm512_add_epi64(y.exponents, Broadcast(f.exponent)), shift), 0};
   t.exact = _mm512_mask_cmple_epu64_mask(y.normal,
                                          _mm512_sub_epi64(t.exponents, Broadcast(kLowestExponent)),
                                          Broadcast(kExponentSpan));
@@ -327,35 +329,34 @@ struct Met {
   __mmask8 lanes;
 };
 
-// The lanes `lanes` left to the x87: recomputed from the saved operands (x's
-// two registers as loaded), then all eight read back as the row now holds
-// them, NaNs left out of the search as Meet leaves them out. Out of line: it
-// is rare, and the loop keeps its registers.
-__attribute__((noinline)) Met RedoOnX87(Extended* row, const Extended* pivotRow, __m512i savedLow,
-                                        __m512i savedHigh, Extended f, std::int64_t j,
-                                        __mmask8 lanes) {
-  alignas(64) Extended x[kLanes];
-  _mm512_store_si512(x, savedLow);
-  _mm512_store_si512(x + kLanes / 2, savedHigh);
+// Writes eight new values of a row, x's where they stand: the integer path's
+// in its exact lanes, the x87's in the others, computed from x before it is
+// overwritten. Returns all eight as written, NaNs left out of the search as
+// Meet leaves them out. Out of line: it is rare, and the loop keeps its
+// registers.
+__attribute__((noinline)) Met StoreRedoingOnX87(Extended* x, const Extended* y, Extended f,
+                                                __m512i significands, __m512i upper,
+                                                __mmask8 exact) {
+  alignas(64) Extended values[kLanes];
+  Store(values, significands, upper);  // x's padding in every slot
   for (int q = 0; q < kLanes; ++q) {
-    if ((lanes >> q & 1) == 0) continue;
+    if ((exact >> q & 1) != 0) continue;
     const std::int64_t slot = SlotOfLane(q);
     // The ten bytes of the value, as the x87 unit stores it: the copy GCC
     // makes here would carry a temporary's padding along.
-    const Extended value = SubtractScaledOnX87(x[slot], f, pivotRow[j + slot]);
-    std::memcpy(row + j + slot, &value, kValueBytes);
+    const Extended value = SubtractScaledOnX87(x[slot], f, y[slot]);
+    std::memcpy(values + slot, &value, kValueBytes);
   }
-  const Split r = Load(row + j);
+  const Split r = Load(values);
+  Store(x, r.significands, r.upper);
   const __m512i exponents = _mm512_and_si512(r.upper, Broadcast(kExponentMask));
   const __mmask8 nan = _mm512_cmpeq_epi64_mask(exponents, Broadcast(kExponentMask)) &
                        _mm512_cmpneq_epi64_mask(r.significands, Broadcast(kTopBit));
   return {exponents, r.significands, static_cast<__mmask8>(~nan)};
 }
 
-// One row's eight new values, and what a redo on the x87 needs.
+// One row's eight new values.
 struct Updated {
-  __m512i savedLow;  // x's two registers as loaded
-  __m512i savedHigh;
   Lanes value;
   __m512i upper;   // x's padding, the new sign and exponent
   __mmask8 exact;  // the lanes whose value is right; the others are garbage
@@ -363,16 +364,15 @@ struct Updated {
 
 inline Updated UpdatedLanes(const Extended* x, const Factor& f, const PivotLanes& y) {
   Updated updated;
-  updated.savedLow = _mm512_loadu_si512(x);
-  updated.savedHigh = _mm512_loadu_si512(x + kLanes / 2);
-  const __m512i xSignificands = _mm512_unpacklo_epi64(updated.savedLow, updated.savedHigh);
-  const __m512i xUpper = _mm512_unpackhi_epi64(updated.savedLow, updated.savedHigh);
+  const Split loaded = Load(x);
+  const __m512i xSignificands = loaded.significands;
+  const __m512i xUpper = loaded.upper;
   const __m512i xExponents = _mm512_and_si512(xUpper, Broadcast(kExponentMask));
   const __m512i xSigns = _mm512_and_si512(xUpper, Broadcast(kSignBit));
   const Lanes t = Product(f, y);
   __m512i signs;
   updated.value = Difference(xSignificands, xExponents, xSigns, t,
-                             _mm512_xor_si512(y.signs, f.negatedSign), signs);
+                             _mm512_xor_si512(y.signs, Broadcast(f.negatedSign)), signs);
   updated.exact = NormalWithin(xSignificands, xExponents, kLowestExponent, kExponentSpan) &
                   t.exact & updated.value.exact;
   updated.upper = _mm512_ternarylogic_epi64(xUpper, _mm512_or_si512(signs, updated.value.exponents),
@@ -403,22 +403,21 @@ void SubtractScaledLanes(Extended* const* rows, const Extended* factors, const E
       updated[r] = UpdatedLanes(rows[r] + j, f[r], y);
       allExact &= updated[r].exact;
     }
-#pragma GCC unroll 4
-    for (int r = 0; r < Rows; ++r) {
-      Store(rows[r] + j, updated[r].value.significands, updated[r].upper);
-    }
     if (allExact == 0xFF) {
 #pragma GCC unroll 4
       for (int r = 0; r < Rows; ++r) {
+        Store(rows[r] + j, updated[r].value.significands, updated[r].upper);
         largest[r].Meet(updated[r].value.exponents, updated[r].value.significands, columns, 0xFF);
       }
       continue;
     }
     for (int r = 0; r < Rows; ++r) {
       Met met{updated[r].value.exponents, updated[r].value.significands, 0xFF};
-      if (updated[r].exact != 0xFF) {
-        met = RedoOnX87(rows[r], pivotRow, updated[r].savedLow, updated[r].savedHigh, factors[r], j,
-                        static_cast<__mmask8>(~updated[r].exact));
+      if (updated[r].exact == 0xFF) {
+        Store(rows[r] + j, updated[r].value.significands, updated[r].upper);
+      } else {
+        met = StoreRedoingOnX87(rows[r] + j, pivotRow + j, factors[r],
+                                updated[r].value.significands, updated[r].upper, updated[r].exact);
       }
       largest[r].Meet(met.exponents, met.significands, columns, met.lanes);
     }

@@ -37,9 +37,9 @@ void SubtractScaled(const RowBatch& batch, const Extended* __restrict pivotRow, 
 void SubtractScaledRowsX87(const RowBatch& batch, const Extended* pivotRow, std::int64_t from,
                            std::int64_t to, PivotCandidate* largest) {
   // Two rows a pass: the x87 unit's eight registers hold the pivot value, two
-  // factors and two magnitudes; with four rows the factors and magnitudes
-  // would go through memory as slow 80-bit loads (measured: 4 rows 276 M
-  // updates/s, 2 rows 329 M/s, 1 row 262 M/s, in cache, on one Zen 5 core).
+  // factors and two magnitudes; with four rows the factors and magnitudes go
+  // through memory as slow 80-bit loads (bench/SolveSystemBench.cpp, n = 1000,
+  // one Zen 5 core: 1.22 s with four rows a pass, 1.03 s with two).
   std::int32_t r = 0;
   for (; r + 1 < batch.count; r += 2) {
     const RowBatch pair{{batch.rows[r], batch.rows[r + 1]},
