@@ -29,12 +29,15 @@
 #include "ui/HelpWindow.h"
 #include "ui/ProgressDialogStep.h"
 #include "ui/WaitCursor.h"
+#include "ui/commands/SizeFieldProblem.h"
 #include "ui/commands/TopLevelHandler.h"
 
 namespace {
 
 const QColor kAqua(0x00, 0xFF, 0xFF);
 const QColor kNavy(0x00, 0x00, 0x80);
+// The text of a size field that is no integer, as the results window warns.
+const QColor kWrongText(0xC0, 0x00, 0x00);
 const QSize kOuterSize(747, 294);
 constexpr const char* kStopAndQuitQuestion = "Прервать вычисления и выйти из программы?";
 // StringGrid1's part of the two grids' designed widths, 361 of 361 + 241.
@@ -103,6 +106,17 @@ void ShowFieldText(QLineEdit& widget, const TextField& field) {
   if (widget.text() == text) return;
   const QSignalBlocker blocker(widget);
   widget.setText(text);
+}
+
+// A size field that is no integer changes nothing; its text turns red and
+// its tooltip says why.
+void ShowSizeFieldProblem(QLineEdit& widget, const TextField& field) {
+  const std::optional<std::string> problem = SizeFieldProblem(field.Text());
+  QPalette colours = widget.palette();
+  colours.setColor(QPalette::Text,
+                   problem ? kWrongText : widget.parentWidget()->palette().color(QPalette::Text));
+  widget.setPalette(colours);
+  widget.setToolTip(problem ? QString::fromStdString(*problem) : QString());
 }
 
 std::optional<QString> DroppedFile(const QMimeData& mime) {
@@ -324,6 +338,8 @@ void TForm1::Refresh() {
   ShowFieldText(*Edit1, state.Edit1);
   ShowFieldText(*Edit2, state.Edit2);
   ShowFieldText(*Edit3, state.Edit3);
+  ShowSizeFieldProblem(*Edit1, state.Edit1);
+  ShowSizeFieldProblem(*Edit2, state.Edit2);
   Label5->setText(QString::fromStdString(state.Label5Caption));
   SetTextColour(*Label5, QColor::fromRgb(state.Label5Colour));
   StaticText1->SetFullText(QString::fromStdString(state.StaticText1Caption));

@@ -108,6 +108,59 @@ class MainWindowTest : public QObject {
     QCOMPARE(rightSides.columnLabels, Labels(rhsCount));
   }
 
+  // «1O» once gave a 1 x 1 grid with no sign that the text was no number.
+  void aSizeFieldThatIsNoIntegerTurnsRedAndItsTooltipSaysWhy_data() {
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("tooltip");
+    QTest::newRow("a letter O") << "Edit1"
+                                << "1O"
+                                << "«1O» — не целое число (неверный знак 2: «O»); таблицы "
+                                   "сохраняют прежний размер";
+    QTest::newRow("a Cyrillic O") << "Edit1"
+                                  << "1О"
+                                  << "(неверный знак 2: «О»)";
+    QTest::newRow("empty") << "Edit2"
+                           << ""
+                           << "Поле пусто: впишите целое число";
+    QTest::newRow("too large") << "Edit1"
+                               << "2147483648"
+                               << "(вне пределов от -2147483648 до 2147483647)";
+    QTest::newRow("a sign alone") << "Edit2"
+                                  << "-"
+                                  << "(нет цифр)";
+    QTest::newRow("a number") << "Edit1"
+                              << "12"
+                              << "";
+    QTest::newRow("zero") << "Edit2"
+                          << "0"
+                          << "";
+  }
+
+  void aSizeFieldThatIsNoIntegerTurnsRedAndItsTooltipSaysWhy() {
+    QFETCH(QString, field);
+    QFETCH(QString, typed);
+    QFETCH(QString, tooltip);
+    MainWindow window;
+    auto& edit = *window.form.findChild<QLineEdit*>(field);
+    const QColor plain = edit.palette().color(QPalette::Text);
+    window.driver.Type(field.toLatin1().constData(), typed.left(1));
+    // Qt Test types only Latin letters by their keys: «О» comes as a key's text.
+    for (const QChar c : typed.mid(1)) {
+      QTest::sendKeyEvent(QTest::Click, &edit, Qt::Key_unknown, QString(c), Qt::NoModifier);
+    }
+    QCOMPARE(edit.palette().color(QPalette::Text),
+             tooltip.isEmpty() ? plain : QColor(0xC0, 0x00, 0x00));
+    if (tooltip.isEmpty()) {
+      QCOMPARE(edit.toolTip(), QString());
+    } else {
+      QVERIFY2(edit.toolTip().contains(tooltip), qPrintable(edit.toolTip()));
+    }
+    window.driver.Type(field.toLatin1().constData(), "2");
+    QCOMPARE(edit.palette().color(QPalette::Text), plain);
+    QCOMPARE(edit.toolTip(), QString());
+  }
+
   void shrinkingAndGrowingTheOrderShowsTheOldTextsAgain() {
     MainWindow window;
     window.driver.Perform({"Edit1=4", "Button5"});
@@ -350,6 +403,7 @@ class MainWindowTest : public QObject {
         << "окно уменьшается по экрану, а его содержимое прокручивается";
     QTest::newRow("the wait cursor") << "указатель мыши показывает ожидание";
     QTest::newRow("the progress dialog's delay") << "обещают продлиться ещё не меньше 0,5 секунды";
+    QTest::newRow("a size field that is no integer") << "текст поля красный";
     QTest::newRow("the decimal comma of any cell")
         << "не число, но становится числом, когда его единственная запятая заменена точкой";
     QTest::newRow("a short file empties its rows") << "до которых файл не доходит";
