@@ -15,15 +15,9 @@
 
 #include "core/Fault.h"
 #include "core/MachineMemory.h"
-#include "text/EchoedText.h"
+#include "text/PosixFile.h"
 
 namespace {
-
-std::string FullPath(const std::string& path) {
-  std::error_code error;
-  const std::filesystem::path absolute = std::filesystem::absolute(path, error);
-  return error ? path : absolute.lexically_normal().string();
-}
 
 // A file is read in pieces of at most this size, with a look for a cancel
 // after each.
@@ -116,23 +110,6 @@ std::string ReadOpenFile(int fd, const std::string& path, Progress& progress) {
 }
 
 }  // namespace
-
-void RaiseFileFault(const char* what, const std::string& path, int errorNumber, std::string note) {
-  throw FileFault(std::string("Cannot ") + what + " file \"" + ShownPath(path) + "\". " +
-                      std::strerror(errorNumber),
-                  std::move(note));
-}
-
-std::string ShownPath(const std::string& path) { return EscapedText(FullPath(path)); }
-
-FileDescriptor::~FileDescriptor() {
-  if (fd_ >= 0) ::close(fd_);
-}
-
-bool FileDescriptor::Close() {
-  const int fd = std::exchange(fd_, -1);
-  return ::close(fd) == 0;
-}
 
 std::string ReadFileBytes(const std::string& path, Progress& progress) {
   if (path == kStandardInputPath) return ReadOpenFile(STDIN_FILENO, path, progress);

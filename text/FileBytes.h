@@ -1,12 +1,10 @@
 #pragma once
 
 #include <string>
-#include <utility>
 
-#include "core/Fault.h"
 #include "core/Progress.h"
 
-// Reading a file's bytes from a path, and what reading and writing files share.
+// Reading a file's bytes from a path.
 
 // The path that names the standard input.
 inline constexpr const char* kStandardInputPath = "/dev/stdin";
@@ -24,40 +22,3 @@ inline constexpr const char* kStandardInputPath = "/dev/stdin";
 // of memory". A file that cannot be opened or read, or a folder, raises Fault
 // `Cannot open file "<full path>". <system error text>`.
 std::string ReadFileBytes(const std::string& path, Progress& progress = NoProgress());
-
-// The fault of a file operation: `Cannot <what> file "<full path>". <system
-// error text>`, and, where that alone would mislead, a line in Russian on
-// what befell the file, which the error box shows under it.
-class FileFault : public Fault {
- public:
-  FileFault(const std::string& text, std::string note) : Fault(text), note_(std::move(note)) {}
-  const std::string& Note() const { return note_; }
-
- private:
-  std::string note_;
-};
-
-// Raises the FileFault of a file operation on `path` that failed with
-// `errorNumber`; `what` is "open", "create" or "write".
-[[noreturn]] void RaiseFileFault(const char* what, const std::string& path, int errorNumber,
-                                 std::string note = {});
-
-// `path` as a file fault names it: in full, lexically normal, escaped as
-// EscapedText (EchoedText.h) escapes it.
-std::string ShownPath(const std::string& path);
-
-// Closes a file descriptor on every way out unless closed before.
-class FileDescriptor {
- public:
-  explicit FileDescriptor(int fd) : fd_(fd) {}
-  FileDescriptor(const FileDescriptor&) = delete;
-  FileDescriptor& operator=(const FileDescriptor&) = delete;
-  ~FileDescriptor();
-
-  int Get() const { return fd_; }
-  // Closes now and reports whether the close succeeded.
-  bool Close();
-
- private:
-  int fd_;
-};

@@ -7,10 +7,9 @@
 #include <cerrno>
 #include <filesystem>
 #include <random>
-#include <utility>
 
 #include "core/Progress.h"
-#include "text/FileBytes.h"
+#include "text/PosixFile.h"
 
 namespace {
 
@@ -107,14 +106,14 @@ class NewFile {
   // Whether the file could be created is Opened(); why not, OpenError().
   NewFile(int folder, const SaveTarget& target) : folder_(folder), target_(target) {
     // 0666: open applies the umask, so it is never changed to learn it.
-    file_ = ::openat(folder, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
-    if (file_ < 0 && (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL)) {
+    file_.Reset(::openat(folder, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666));
+    if (file_.Get() < 0 && (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL)) {
       WithFreeName(name_, [&](const std::string& name) {
-        file_ = ::openat(folder, name.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0666);
-        return file_ >= 0;
+        file_.Reset(::openat(folder, name.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0666));
+        return file_.Get() >= 0;
       });
     }
-    if (file_ < 0) {
+    if (file_.Get() < 0) {
       openError_ = errno;
       name_.clear();
     }
@@ -122,13 +121,14 @@ class NewFile {
   NewFile(const NewFile&) = delete;
   NewFile& operator=(const NewFile&) = delete;
   ~NewFile() {
-    if (file_ >= 0) ::close(file_);
+    // The file first: its hidden name goes only once nothing writes it.
+    file_.Reset(-1);
     if (!name_.empty()) ::unlinkat(folder_, name_.c_str(), 0);
   }
 
-  bool Opened() const { return file_ >= 0; }
+  bool Opened() const { return file_.Get() >= 0; }
   int OpenError() const { return openError_; }
-  int Get() const { return file_; }
+  int Get() const { return file_.Get(); }
   [[noreturn]] void Fail(int errorNumber) const { target_.Fail("create", errorNumber); }
 
   // Gives the written file the target's name: an unnamed file gets a hidden
@@ -139,8 +139,7 @@ class NewFile {
       name_.clear();
       Fail(errno);
     }
-    const int fd = std::exchange(file_, -1);
-    if (::close(fd) != 0) Fail(errno);
+    if (!file_.Close()) Fail(errno);
     if (::renameat(folder_, name_.c_str(), folder_, target.c_str()) != 0) Fail(errno);
     name_.clear();
   }
@@ -149,15 +148,15 @@ class NewFile {
   // Linking by the descriptor itself needs a privilege; the path of the
   // descriptor in /proc does not.
   bool LinkUnnamed(const std::string& name) const {
-    if (::linkat(file_, "", folder_, name.c_str(), AT_EMPTY_PATH) == 0) return true;
+    if (::linkat(file_.Get(), "", folder_, name.c_str(), AT_EMPTY_PATH) == 0) return true;
     if (errno != ENOENT && errno != EPERM) return false;
-    const std::string self = "/proc/self/fd/" + std::to_string(file_);
+    const std::string self = "/proc/self/fd/" + std::to_string(file_.Get());
     return ::linkat(AT_FDCWD, self.c_str(), folder_, name.c_str(), AT_SYMLINK_FOLLOW) == 0;
   }
 
   int folder_;
   const SaveTarget& target_;
-  int file_ = -1;
+  FileDescriptor file_{-1};
   int openError_ = 0;
   std::string name_;  // the temporary name while there is one
 };

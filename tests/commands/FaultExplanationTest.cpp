@@ -4,8 +4,8 @@
 #include <string>
 
 #include "core/Fault.h"
-#include "text/FileBytes.h"
 #include "text/GridCellPlace.h"
+#include "text/PosixFile.h"
 #include "ui/commands/FaultExplanation.h"
 
 namespace {

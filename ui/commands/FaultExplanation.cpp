@@ -6,8 +6,8 @@
 
 #include "core/Fault.h"
 #include "core/MachineMemory.h"
-#include "text/FileBytes.h"
 #include "text/GridCellPlace.h"
+#include "text/PosixFile.h"
 
 namespace {
 

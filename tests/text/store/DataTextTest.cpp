@@ -30,6 +30,7 @@
 #include "tests/text/store/FileCallJournal.h"
 #include "text/DataText.h"
 #include "text/FileBytes.h"
+#include "text/PosixFile.h"
 
 using namespace std::string_literals;
 namespace fs = std::filesystem;
