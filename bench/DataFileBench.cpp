@@ -84,6 +84,26 @@ void BM_ReadDataFile(benchmark::State& state) {
   }
 }
 
+// A file of the header alone read over the system of order n, as one undo
+// step: every cell of rows 1 .. n is emptied and kept for the undo.
+void BM_ReadHeaderOverSystem(benchmark::State& state) {
+  const auto n = static_cast<std::int32_t>(state.range(0));
+  const std::string path = (BenchFolder() / "header-only.txt").string();
+  std::ofstream(path, std::ios::binary) << n << "  1\r\n";
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto window = std::make_unique<ReadWindow>(n);
+    auto change = std::make_unique<GridsChange>(SIZE_MAX);
+    state.ResumeTiming();
+    change->Record(window->commands.Window(), [&] { window->commands.ReadDataFile(path); });
+    state.PauseTiming();
+    state.counters["record_MB"] = static_cast<double>(change->Bytes()) / 1e6;
+    window.reset();
+    change.reset();
+    state.ResumeTiming();
+  }
+}
+
 void BM_GridsToText(benchmark::State& state) {
   ReadWindow window(static_cast<std::int32_t>(state.range(0)));
   MainWindowState& w = window.commands.Window();
@@ -185,6 +205,11 @@ BENCHMARK(BM_ReadDataFile)
     ->ArgNames({"n", "recorded"})
     ->Args({2000, 0})
     ->Args({2000, 1})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK(BM_ReadHeaderOverSystem)
+    ->ArgName("n")
+    ->Arg(2000)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 BENCHMARK(BM_GridsToText)->ArgName("n")->Arg(2000)->Unit(benchmark::kMillisecond)->UseRealTime();
