@@ -26,6 +26,23 @@ std::unique_ptr<Extended[]> RoomFor(std::int64_t count) {
   }
 }
 
+// Whether [R A | R B] at `copy` (rows n + m apart) holds every value of
+// `original` (rows `stride` apart) exactly. Scaling by a power of two is
+// exact but where a row scaled down reaches the subnormals: there a
+// subnormal or a zero that was not zero may have lost bits.
+bool RowScalingIsExact(const Extended* original, std::int64_t stride, const Extended* copy,
+                       std::int32_t n, std::int32_t m, const std::vector<int>& rowExponents) {
+  const std::int64_t columns = std::int64_t{n} + m;
+  for (std::int64_t i = 0; i < n; ++i) {
+    if (rowExponents[i] <= 0) continue;
+    for (std::int64_t j = 0; j < columns; ++j) {
+      const Extended value = copy[i * columns + j];
+      if (value == 0 ? original[i * stride + j] != 0 : !std::isnormal(value)) return false;
+    }
+  }
+  return true;
+}
+
 }  // namespace
 
 void SolvedSystem::Solve(axtype& augmented, axtype& solution, std::int32_t n, std::int32_t m,
@@ -48,8 +65,11 @@ void SolvedSystem::Solve(axtype& augmented, axtype& solution, std::int32_t n, st
   DiagnosticsTeams teams(TeamThreads(n));
   Equilibration scales = EquilibrationOf(augmented.Data(), n, columns, teams.accuracy);
   const Extended normAs = EquilibratedNorm(augmented.Data(), n, columns, scales, teams.accuracy);
-  if (system)
+  bool copyExact = false;
+  if (system) {
     CopyRowScaled(augmented.Data(), columns, n, m, scales.row, system.get(), teams.accuracy);
+    copyExact = RowScalingIsExact(augmented.Data(), columns, system.get(), n, m, scales.row);
+  }
   PivotExchanges exchanges;
   SolveSystem(augmented, solution, n, m, progress, exchanges);
 
@@ -68,6 +88,7 @@ void SolvedSystem::Solve(axtype& augmented, axtype& solution, std::int32_t n, st
   factors_ = std::move(factors);
   exchanges_ = std::move(exchanges);
   scales_ = std::move(scales);
+  copyExact_ = copyExact;
   normAs_ = normAs;
   diagnostics_ = std::move(diagnostics);
 }
@@ -84,9 +105,17 @@ void SolvedSystem::Refine(axtype& solution, Progress& progress) {
                                      diagnostics_->singular, team);
 }
 
+VerifiedEnclosure SolvedSystem::Prove(const axtype& solution, Progress& progress) const {
+  if (!CanRefine() || !copyExact_) return {};
+  RangeTeam team(TeamThreads(n_));
+  const LuFactors lu(factors_.get(), n_, n_, exchanges_);
+  return EncloseSolution(lu, system_.get(), m_, scales_.column, solution.Data(), progress, team);
+}
+
 void SolvedSystem::Forget() {
   system_.reset();
   factors_.reset();
   exchanges_ = {};
+  copyExact_ = false;
   diagnostics_.reset();
 }

@@ -10,6 +10,7 @@
 #include "core/PivotExchanges.h"
 #include "core/Progress.h"
 #include "core/SolveDiagnostics.h"
+#include "core/VerifiedEnclosure.h"
 #include "core/axtype.h"
 
 // A solve that keeps what the steps after it need, and tells how far its
@@ -39,6 +40,13 @@ class SolvedSystem {
   // Raises Cancelled as Refine does, keeping `solution` and the diagnostics.
   void Refine(axtype& solution, Progress& progress);
 
+  // Proves how close `solution`, the X of the last Solve or Refine, is to
+  // the exact solution of the system as converted (see VerifiedEnclosure).
+  // Not proven when Refine could not run, or when the kept copy may differ
+  // from the system: a row scaled into the subnormals. Raises Cancelled as
+  // EncloseSolution does.
+  VerifiedEnclosure Prove(const axtype& solution, Progress& progress) const;
+
   // The diagnostics of the last Solve, or none.
   const std::optional<SolveDiagnostics>& Diagnostics() const { return diagnostics_; }
 
@@ -52,6 +60,7 @@ class SolvedSystem {
   std::unique_ptr<Extended[]> factors_;  // L and U of R A, n rows of n
   PivotExchanges exchanges_;
   Equilibration scales_;
-  Extended normAs_ = 0;  // ||R A C||inf
+  bool copyExact_ = false;  // system_ holds the system's values scaled exactly
+  Extended normAs_ = 0;     // ||R A C||inf
   std::optional<SolveDiagnostics> diagnostics_;
 };

@@ -2,33 +2,12 @@
 
 #include <cmath>
 
+#include "core/ErrorFreeTransforms.h"
+
 namespace {
 
 // Cost of one term of the compensated sum in x87 multiply-adds.
 constexpr std::int64_t kTermCost = 8;
-
-// 2^32 + 1 splits a 64-bit significand into two halves of 32 bits.
-constexpr Extended kSplitter = 0x1p32L + 1;
-// Above this the splitter's product would overflow; such values are split
-// scaled down by 2^64, which is exact.
-constexpr Extended kLargestSplit = 0x1p16000L;
-constexpr Extended kSplitScale = 0x1p64L;
-
-// value = high + low exactly, each with at most 32 significant bits.
-struct Halves {
-  Extended high;
-  Extended low;
-};
-
-Halves Split(Extended value) {
-  if (std::fabs(value) > kLargestSplit) {
-    const Halves scaled = Split(value / kSplitScale);
-    return {scaled.high * kSplitScale, scaled.low * kSplitScale};
-  }
-  const Extended product = kSplitter * value;
-  const Extended high = product - (product - value);
-  return {high, value - high};
-}
 
 // The compensated sum of b and the products -a(k) x(k): sum + correction.
 class CompensatedSum {
@@ -37,19 +16,11 @@ class CompensatedSum {
 
   // Adds -a * x, x given by its halves, and returns -a * x rounded.
   Extended SubtractProduct(Extended a, Extended x, const Halves& xHalves) {
-    // Dekker: a x = p + e exactly.
-    const Extended p = -a * x;
-    const Halves aHalves = Split(-a);
-    const Extended e = ((aHalves.high * xHalves.high - p) + aHalves.high * xHalves.low +
-                        aHalves.low * xHalves.high) +
-                       aHalves.low * xHalves.low;
-    // Knuth's two-sum: sum + p = t + q exactly.
-    const Extended t = sum_ + p;
-    const Extended z = t - sum_;
-    const Extended q = (sum_ - (t - z)) + (p - z);
-    sum_ = t;
-    correction_ += q + e;
-    return p;
+    const ExactParts product = TwoProduct(-a, Split(-a), x, xHalves);
+    const ExactParts sum = TwoSum(sum_, product.value);
+    sum_ = sum.value;
+    correction_ += sum.error + product.error;
+    return product.value;
   }
 
   Extended Value() const { return sum_ + correction_; }

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "core/Extended.h"
+#include "core/LuFactors.h"
+#include "core/Progress.h"
+#include "core/RangeTeam.h"
+
+// A proof of how close a computed solution is to the exact one.
+struct VerifiedEnclosure {
+  // Whether the proof went through. It fails when the matrix is singular or
+  // too ill-conditioned for it (then nothing is claimed), or when the
+  // system's values hold infinities or NaNs.
+  bool proven = false;
+  // When proven, |x*(i, j) - x(i, j)| <= radius[i * m + j] for every row i
+  // and column j of the solution x, x* the exact solution of the system as
+  // its values stand.
+  std::vector<Extended> radius;
+};
+
+// The enclosure of `solution` (n x m, row after row) of the system [A | B]
+// at `system` (n rows of n + m), A = `factors`' matrix, by the method of
+// verified numerics (Rump's verifylss; S. M. Rump, Acta Numerica 19, 2010):
+// with R ~ A^-1 from the factors, C = I - R A and r = B - A X, both enclosed
+// by directed rounding, and S = diag(2^columnExponents) (I when empty), the
+// columns' scales (A S^-1 has columns of like size): for z = R r and
+// x* - x = S^-1 y, since y = S z + S C S^-1 y,
+//   alpha >= ||S C S^-1||inf, alpha < 1  gives
+//   ||y||inf <= ||S z||inf / (1 - alpha),  |x* - x| <= |z| + |C| S^-1 e ||y||inf.
+// The scales keep alpha small when A's columns differ by far in size.
+// Its products of order n^3 and n^2 m are shared by the team's threads,
+// every sum in one order, so the radii are the same bits on every thread
+// count. Raises Cancelled when the progress asks for it, with the rounding
+// of every thread as it was.
+VerifiedEnclosure EncloseSolution(const LuFactors& factors, const Extended* system, std::int32_t m,
+                                  const std::vector<int>& columnExponents, const Extended* solution,
+                                  Progress& progress, RangeTeam& team);
