@@ -200,6 +200,18 @@ bool MayUnderflow(Extended a, Extended x, Extended p) {
          (x != 0 && std::fabs(x) < kTinyFactor);
 }
 
+// base + (start + the sum of the terms, in order), rounded as `rounding`
+// says.
+Extended SumOfTerms(Rounding rounding, Extended start, const Extended* terms, std::int64_t count,
+                    Extended base = 0) {
+  const ScopedRounding directed(rounding);
+  Extended e = start;
+  for (std::int64_t t = 0; t < count; ++t) e += terms[t];
+  e = base + e;
+  Settle(e);
+  return e;
+}
+
 // [low, high] holds b - the sum over k of a(k) x(k), for one row a of A.
 // `terms` has room for 2n values.
 void EncloseResidual(const Extended* a, std::int64_t n, Extended b, const Extended* x,
@@ -223,39 +235,30 @@ void EncloseResidual(const Extended* a, std::int64_t n, Extended b, const Extend
   }
   // Exact: a count times a power of two far above the subnormals.
   const Extended allowance = static_cast<Extended>(unsure) * kUnderflowAllowance;
-  {
-    // Directed: the terms summed rounding up, then added to sum rounding up.
-    const ScopedRounding up(Rounding::kUp);
-    Extended e = allowance;
-    for (std::int64_t t = 0; t < 2 * n; ++t) e += terms[t];
-    high = sum + e;
-  }
-  const ScopedRounding down(Rounding::kDown);
-  Extended e = -allowance;
-  for (std::int64_t t = 0; t < 2 * n; ++t) e += terms[t];
-  low = sum + e;
+  // Directed: the terms summed rounding up (down), then added to sum.
+  high = SumOfTerms(Rounding::kUp, allowance, terms, 2 * n, sum);
+  low = SumOfTerms(Rounding::kDown, -allowance, terms, 2 * n, sum);
 }
 
-// [low(i), high(i)] holds (R r)(i) for r in [rLow, rHigh], rounded down and
-// up: each term's bound takes the end of r its coefficient's sign picks.
+// The sum over k of c(k) times the end of r that c(k)'s sign picks, rounded
+// as `rounding` says: with r(k) in [rLow(k), rHigh(k)], up with rHigh for
+// c(k) >= 0 (rLow else) gives an upper bound of c r, down the other way
+// round a lower one.
+Extended SumOfEnds(Rounding rounding, const Extended* c, std::int64_t n,
+                   const Extended* forPositive, const Extended* forNegative) {
+  const ScopedRounding directed(rounding);
+  Extended s = 0;
+  for (std::int64_t k = 0; k < n; ++k) s += c[k] * (c[k] >= 0 ? forPositive[k] : forNegative[k]);
+  Settle(s);
+  return s;
+}
+
+// [low, high] holds (R r)(i) for r in [rLow, rHigh], row i of R at
+// inverseRow.
 void EncloseProduct(const Extended* inverseRow, std::int64_t n, const Extended* rLow,
                     const Extended* rHigh, Extended& low, Extended& high) {
-  {
-    const ScopedRounding up(Rounding::kUp);
-    Extended s = 0;
-    for (std::int64_t k = 0; k < n; ++k) {
-      const Extended c = inverseRow[k];
-      s += c * (c >= 0 ? rHigh[k] : rLow[k]);
-    }
-    high = s;
-  }
-  const ScopedRounding down(Rounding::kDown);
-  Extended s = 0;
-  for (std::int64_t k = 0; k < n; ++k) {
-    const Extended c = inverseRow[k];
-    s += c * (c >= 0 ? rLow[k] : rHigh[k]);
-  }
-  low = s;
+  high = SumOfEnds(Rounding::kUp, inverseRow, n, rHigh, rLow);
+  low = SumOfEnds(Rounding::kDown, inverseRow, n, rLow, rHigh);
 }
 
 // What every column's radii rest on.
