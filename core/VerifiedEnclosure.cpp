@@ -203,7 +203,7 @@ bool MayUnderflow(Extended a, Extended x, Extended p) {
 // base + (start + the sum of the terms, in order), rounded as `rounding`
 // says.
 Extended SumOfTerms(Rounding rounding, Extended start, const Extended* terms, std::int64_t count,
-                    Extended base = 0) {
+                    Extended base) {
   const ScopedRounding directed(rounding);
   Extended e = start;
   for (std::int64_t t = 0; t < count; ++t) e += terms[t];
