@@ -1,6 +1,7 @@
 #include "text/TableFile.h"
 
 #include <algorithm>
+#include <cctype>
 
 #include "text/CsvTable.h"
 #include "text/DataFile.h"
@@ -80,18 +81,32 @@ TableRefusal SystemShape(const TextTable& table) {
   return {};
 }
 
+std::optional<TableFormat> TableFormatOfName(std::string_view path) {
+  const std::size_t dot = path.find_last_of("./");
+  if (dot == std::string_view::npos || path[dot] != '.') return std::nullopt;
+  std::string extension(path.substr(dot + 1));
+  for (char& c : extension) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  if (extension == "csv") return TableFormat::kCsvSemicolon;
+  if (extension == "mtx") return TableFormat::kMatrixMarket;
+  return std::nullopt;
+}
+
+void WriteTable(TableFormat format, const MatrixView& matrix, const NumberForm& form,
+                const ByteSink& sink, Progress& progress) {
+  switch (format) {
+    case TableFormat::kCsvSemicolon:
+      return WriteCsv(matrix, form, ';', sink, progress);
+    case TableFormat::kCsvComma:
+      return WriteCsv(matrix, form, ',', sink, progress);
+    case TableFormat::kTextMatrix:
+      return WriteTextMatrix(matrix, form, sink, progress);
+    case TableFormat::kMatrixMarket:
+      return WriteMatrixMarket(matrix, form, sink, progress);
+  }
+}
+
 void SaveTable(const std::string& path, TableFormat format, const MatrixView& matrix,
                const NumberForm& form, Progress& progress) {
-  ReplaceFile(path, [&](const ByteSink& sink) {
-    switch (format) {
-      case TableFormat::kCsvSemicolon:
-        return WriteCsv(matrix, form, ';', sink, progress);
-      case TableFormat::kCsvComma:
-        return WriteCsv(matrix, form, ',', sink, progress);
-      case TableFormat::kTextMatrix:
-        return WriteTextMatrix(matrix, form, sink, progress);
-      case TableFormat::kMatrixMarket:
-        return WriteMatrixMarket(matrix, form, sink, progress);
-    }
-  });
+  ReplaceFile(path,
+              [&](const ByteSink& sink) { WriteTable(format, matrix, form, sink, progress); });
 }

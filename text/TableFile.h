@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -33,6 +34,14 @@ TableRefusal SystemShape(const TextTable& table);
 
 // The table formats a matrix is written in.
 enum class TableFormat { kCsvSemicolon, kCsvComma, kTextMatrix, kMatrixMarket };
+
+// The table format a file's name asks for, whatever the case of its
+// extension: ".csv" CSV with ';', ".mtx" Matrix Market; nothing for others.
+std::optional<TableFormat> TableFormatOfName(std::string_view path);
+
+// Hands the matrix in that format, each number in `form`, to `sink`.
+void WriteTable(TableFormat format, const MatrixView& matrix, const NumberForm& form,
+                const ByteSink& sink, Progress& progress = NoProgress());
 
 // Creates or replaces the file at `path` (ReplaceFile, with its faults) with
 // the matrix in that format, each number in `form`. Progress counts rows

@@ -25,6 +25,11 @@ std::optional<std::string> BatchDialogs::AskOpenFileName(const FileDialogOptions
 
 void BatchDialogs::ShowResults(const std::string&) {
   if (refine_ && !problem_.ShownResidual) std::exchange(refine_, nullptr)();
+  if (keepResults_) {
+    const Extended* shown = problem_.Shown.Data();
+    kept_.emplace_back(shown, shown + std::int64_t{problem_.Order} * problem_.RhsCount);
+    return;
+  }
   if (showedResults_) out_.Write("\n");
   WriteMatrix(out_, problem_.Shown, problem_.Order, problem_.RhsCount, hex_);
   showedResults_ = true;

@@ -4,6 +4,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "app/solve/StandardOutput.h"
 #include "core/Unit2.h"
@@ -20,6 +21,11 @@ class BatchDialogs : public CommandToolkit {
   // Runs `refine` before the solution is first shown, as a user pressing
   // "Уточнить" in the window would before reading it.
   void RefineBeforeShowing(std::function<void()> refine) { refine_ = std::move(refine); }
+
+  // From now on the results window keeps a copy of each table it is shown
+  // (Shown, row-major) instead of printing it.
+  void KeepResults() { keepResults_ = true; }
+  const std::vector<std::vector<Extended>>& KeptResults() const { return kept_; }
 
   // True once a message box was shown: the command it came from has ended.
   bool ShowedMessage() const { return showedMessage_; }
@@ -39,4 +45,6 @@ class BatchDialogs : public CommandToolkit {
   bool showedMessage_ = false;
   bool showedResults_ = false;
   std::function<void()> refine_;
+  bool keepResults_ = false;
+  std::vector<std::vector<Extended>> kept_;
 };

@@ -10,18 +10,15 @@ struct BatchOptions {
   bool check = false;                     // also print the residual A*X - B
   bool hex = false;                       // print values as C's %La of the exact long double
   bool data = false;                      // print the data text instead of solving
-  std::optional<std::string> output;      // with data: the file it is saved to
+  std::optional<std::string> output;      // the file the data text or X is saved to
   bool refine = false;                    // print the refined X instead of the solver's
   bool info = false;                      // append how far X can be trusted
   std::string file;                       // kStandardInputPath for "-"
 };
 
 inline constexpr const char* kBatchUsage =
-    "usage: slau-solve [--digits TEXT] [--check] [--hex] [--data [--output FILE]] [--refine]\n"
+    "usage: slau-solve [--digits TEXT] [--check] [--hex] [--data] [--output FILE] [--refine]\n"
     "                  [--info] FILE\n";
-// --output saves the data text, so that without --data the line is wrong:
-// this comes before the usage.
-inline constexpr const char* kOutputWithoutData = "slau-solve: --output needs --data\n";
 
 // The options from the arguments after the program's name, in any order, or
 // nothing when they are not the usage line's. A file whose name starts with

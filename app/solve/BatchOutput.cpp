@@ -3,7 +3,9 @@
 #include <string>
 
 #include "core/MatrixIndex.h"
+#include "text/FileReplacement.h"
 #include "text/NumberText.h"
+#include "text/TableFile.h"
 
 namespace {
 
@@ -49,4 +51,15 @@ void WriteMessage(std::FILE* out, std::string_view text) {
   }
   Write(out, text);
   Write(out, "\n");
+}
+
+void SaveResultTables(const std::string& path, const std::vector<std::vector<Extended>>& tables,
+                      std::int32_t n, std::int32_t m) {
+  const TableFormat format = TableFormatOfName(path).value_or(TableFormat::kTextMatrix);
+  ReplaceFile(path, [&](const ByteSink& sink) {
+    for (std::size_t k = 0; k < tables.size(); ++k) {
+      if (k > 0) sink("\n");
+      WriteTable(format, {tables[k].data(), n, m}, FormatRoundTrip, sink);
+    }
+  });
 }

@@ -2,7 +2,9 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "app/solve/StandardOutput.h"
 #include "core/axtype.h"
@@ -23,3 +25,11 @@ void WriteDataText(StandardOutput& out, const DataText& text);
 // A message box's or error box's text as lines: each "\r\n" becomes a line
 // break, and the text ends with one.
 void WriteMessage(std::FILE* out, std::string_view text);
+
+// slau-solve --output without --data: creates or replaces the file at `path`
+// (ReplaceFile, with its faults) with each n x m table of `tables` (row-major)
+// in the format its name asks for (TableFormatOfName; a text matrix for
+// other names) with every digit (FormatRoundTrip), an empty line between
+// two tables.
+void SaveResultTables(const std::string& path, const std::vector<std::vector<Extended>>& tables,
+                      std::int32_t n, std::int32_t m);

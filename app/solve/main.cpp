@@ -48,15 +48,19 @@ int RunBatch(const BatchOptions& options, StandardOutput& out) {
     return Run(dialogs, [&] {
       if (!commands.PrepareDataText()) return;
       if (options.output) {
-        commands.SaveDataText(*options.output);
+        commands.SaveDataAs(*options.output);
       } else {
         WriteDataText(out, commands.Window().Memo1);
       }
     });
   }
   if (options.refine) dialogs.RefineBeforeShowing([&] { commands.RefineSolution(); });
+  if (options.output) dialogs.KeepResults();
   const int solved = Run(dialogs, [&] {
     if (commands.Solve() && options.check) commands.CheckSolution();
+    if (options.output && !dialogs.KeptResults().empty()) {
+      SaveResultTables(*options.output, dialogs.KeptResults(), problem.Order, problem.RhsCount);
+    }
   });
   if (!options.info || !problem.Solved.Diagnostics()) return solved;
   const int told = Run(dialogs, [&] { WriteSolveInfo(out, *problem.Solved.Diagnostics()); });
@@ -84,8 +88,7 @@ int main(int argc, char** argv) {
 
   if (AnswerInfoOption(arguments, kBatchHelp)) return CloseOutput(out, kExitSuccess);
   const std::optional<BatchOptions> options = ParseBatchOptions(arguments);
-  if (!options || (options->output && !options->data)) {
-    if (options) std::fputs(kOutputWithoutData, stderr);
+  if (!options) {
     std::fputs(kBatchUsage, stderr);
     return kExitUsage;
   }

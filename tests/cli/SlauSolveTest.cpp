@@ -504,14 +504,111 @@ TEST_F(SlauSolveTest, WrongUsageShowsTheUsageLine) {
   }
 }
 
-TEST_F(SlauSolveTest, OutputWithoutDataIsAUsageErrorThatSaysSo) {
-  const std::string saved = PathOf("out.txt");
-  const Outcome outcome = Run({"--output", saved, File("a.txt", kAutofilled)});
-  EXPECT_EQ(outcome.status, 64);
-  EXPECT_TRUE(outcome.err.starts_with("slau-solve: --output needs --data\nusage: slau-solve "))
-      << outcome.err;
+// A system whose solution needs every digit: x(i, 1) = 1/3, 1/7, 1/9.
+const std::string kThirds = "3  1\r\n 3 0 0 1\r\n 0 7 0 1\r\n 0 0 9 1\r\n";
+
+struct SolutionOutputCase {
+  const char* name;
+  std::vector<std::string> options;
+  std::string file;
+  std::string bytes;
+};
+
+class SolutionOutputTest : public SlauSolveTest,
+                           public ::testing::WithParamInterface<SolutionOutputCase> {};
+
+INSTANTIATE_TEST_SUITE_P(
+    Formats, SolutionOutputTest,
+    ::testing::Values(SolutionOutputCase{"CsvByItsExtension",
+                                         {},
+                                         "x.csv",
+                                         "0.33333333333333333334\r\n0.14285714285714285714\r\n"
+                                         "0.11111111111111111111\r\n"},
+                      SolutionOutputCase{"TextMatrixForOtherNames",
+                                         {},
+                                         "x.dat",
+                                         "0.33333333333333333334\n0.14285714285714285714\n"
+                                         "0.11111111111111111111\n"},
+                      SolutionOutputCase{"MatrixMarketThenTheResidualAfterAnEmptyLine",
+                                         {"--check"},
+                                         "x.MTX",
+                                         "%%MatrixMarket matrix array real general\n3 1\n"
+                                         "0.33333333333333333334\n0.14285714285714285714\n"
+                                         "0.11111111111111111111\n"
+                                         "\n"
+                                         "%%MatrixMarket matrix array real general\n3 1\n"
+                                         "0\n0\n0\n"}),
+    CaseName());
+
+TEST_P(SolutionOutputTest, OutputWithoutDataSavesTheSolutionInTheFormatOfItsName) {
+  const SolutionOutputCase& c = GetParam();
+  std::vector<std::string> arguments = c.options;
+  const std::string saved = PathOf(c.file);
+  arguments.insert(arguments.end(), {"--output", saved, File("a.txt", kThirds)});
+  const Outcome outcome = Run(arguments);
+  EXPECT_EQ(outcome.status, 0) << outcome.err;
   EXPECT_EQ(outcome.out, "");
-  EXPECT_FALSE(std::filesystem::exists(saved));
+  EXPECT_EQ(ReadBytes(saved), c.bytes);
+}
+
+struct DataOutputCase {
+  const char* name;
+  std::string file;
+  std::string bytes;
+};
+
+class DataOutputTest : public SlauSolveTest,
+                       public ::testing::WithParamInterface<DataOutputCase> {};
+
+INSTANTIATE_TEST_SUITE_P(
+    Formats, DataOutputTest,
+    ::testing::Values(DataOutputCase{"CsvWithTheDigitsField", "sys.csv",
+                                     "2.00;1.00;1.00;4.00;8.00\r\n1.00;2.00;1.00;4.00;8.00\r\n"
+                                     "1.00;1.00;2.00;4.00;8.00\r\n"},
+                      DataOutputCase{
+                          "MatrixMarketWithEveryDigit", "sys.mtx",
+                          "%%MatrixMarket matrix array real general\n3 5\n2\n1\n1\n1\n2\n1\n1\n"
+                          "1\n2\n4\n4\n4\n8\n8\n8\n"}),
+    CaseName());
+
+TEST_P(DataOutputTest, DataOutputWritesTheTableItsExtensionNames) {
+  const std::string saved = PathOf(GetParam().file);
+  const Outcome outcome =
+      Run({"--data", "--digits", "2", "--output", saved, File("a.txt", kAutofilled)});
+  EXPECT_EQ(outcome.status, 0) << outcome.err;
+  EXPECT_EQ(ReadBytes(saved), GetParam().bytes);
+}
+
+struct SystemInputCase {
+  const char* name;
+  std::string file;
+  std::string bytes;
+};
+
+class SystemInputTest : public SlauSolveTest,
+                        public ::testing::WithParamInterface<SystemInputCase> {};
+
+INSTANTIATE_TEST_SUITE_P(
+    Formats, SystemInputTest,
+    ::testing::Values(SystemInputCase{"SpreadsheetCsv", "a.csv",
+                                      "a1;a2;a3;b1;b2\r\n2;1;1;4;8\r\n1;2;1;4;8\r\n1;1;2;4;8\r\n"},
+                      SystemInputCase{"NumpyText", "a.txt",
+                                      "# A | B\n2.0e+00 1.0e+00 1.0e+00 4.0e+00 8.0e+00\n"
+                                      "1.0e+00 2.0e+00 1.0e+00 4.0e+00 8.0e+00\n"
+                                      "1.0e+00 1.0e+00 2.0e+00 4.0e+00 8.0e+00\n"},
+                      SystemInputCase{
+                          "MatrixMarketCoordinate", "a.mtx",
+                          "%%MatrixMarket matrix coordinate integer general\n3 5 15\n"
+                          "1 1 2\n2 2 2\n3 3 2\n1 2 1\n1 3 1\n2 1 1\n2 3 1\n3 1 1\n3 2 1\n"
+                          "1 4 4\n2 4 4\n3 4 4\n1 5 8\n2 5 8\n3 5 8\n"}),
+    CaseName());
+
+TEST_P(SystemInputTest, ReadsEveryFormatByContentAndSolvesAsFromOurFile) {
+  const Outcome ours = Run({File("ours.txt", kAutofilled)});
+  const Outcome outcome = Run({File(GetParam().file, GetParam().bytes)});
+  EXPECT_EQ(outcome.status, 0) << outcome.err;
+  EXPECT_EQ(outcome.out, ours.out);
+  EXPECT_EQ(outcome.out, "1 2\n1 2\n1 2\n");
 }
 
 // What the window's write command does after reading `file` with `digits` in

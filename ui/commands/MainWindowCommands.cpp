@@ -219,16 +219,27 @@ void MainWindowCommands::Button2Click() {
     SaveDataText(choice->path);
     return;
   }
+  SaveGridsTable(choice->path, kTableSaves[choice->filter - 1]);
+}
+
+void MainWindowCommands::SaveDataAs(const std::string& path) {
+  if (const std::optional<TableFormat> format = TableFormatOfName(path)) {
+    SaveGridsTable(path, *format);
+  } else {
+    SaveDataText(path);
+  }
+}
+
+void MainWindowCommands::SaveGridsTable(const std::string& path, TableFormat format) {
   // CSV with the digits field's form, as the data file has it; Matrix Market
   // with every digit.
-  const TableFormat format = kTableSaves[choice->filter - 1];
   const std::int32_t digits = problem_.FileDigits;
   const NumberForm form = format == TableFormat::kMatrixMarket
                               ? NumberForm(FormatRoundTrip)
                               : NumberForm([digits](Extended v) { return FormatFixed(v, digits); });
   const std::int64_t n = problem_.Order;
-  SaveMatrix(choice->path, format, {problem_.Augmented.Data(), n, n + problem_.RhsCount}, form);
-  ShowFileName(choice->path);
+  SaveMatrix(path, format, {problem_.Augmented.Data(), n, n + problem_.RhsCount}, form);
+  ShowFileName(path);
 }
 
 void MainWindowCommands::SaveResults() {

@@ -121,6 +121,12 @@ class MainWindowCommands {
   // <system error text>`; Cancelled leaves the old file.
   void SaveResults();
 
+  // slau-solve's --data --output: after PrepareDataText, saves by the name's
+  // extension (TableFormatOfName) what "Записать в файл" saves with the
+  // matching filter: ".csv" CSV with ';', ".mtx" Matrix Market, any other
+  // name the data text (SaveDataText). Faults: as Button2Click's.
+  void SaveDataAs(const std::string& path);
+
   // The write command's save: Memo1, as PrepareDataText left it, saved at
   // `path` (DataText::SaveToFile) as a long step; then StaticText1 names the
   // file. Fault: `Cannot create file "<full path>". <system error text>` (or
@@ -194,6 +200,9 @@ class MainWindowCommands {
  private:
   // ReadDataFile's end for a table: `text` is the file's, for Memo1.
   void ReadSystemTable(const std::string& path, DataText text, TableReading table);
+  // [A | B] of Augmented saved in a table format as Button2Click describes;
+  // then StaticText1 names the file.
+  void SaveGridsTable(const std::string& path, TableFormat format);
   // SaveTable as a long step.
   void SaveMatrix(const std::string& path, TableFormat format, const MatrixView& matrix,
                   const NumberForm& form);
