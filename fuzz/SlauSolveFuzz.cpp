@@ -14,6 +14,8 @@
 
 #include "app/solve/BatchDialogs.h"
 #include "text/DataFile.h"
+#include "text/MatrixTable.h"
+#include "text/TableFile.h"
 #include "ui/commands/MainWindowCommands.h"
 #include "ui/commands/TopLevelHandler.h"
 
@@ -84,7 +86,24 @@ std::string Run(std::string_view bytes, const std::string& digitsText, bool solv
   return prepared;
 }
 
+// A Matrix Market file of a few bytes may ask for a matrix of any size:
+// its size line's counts must fit too.
+bool MatrixMarketSizesFit(std::string_view bytes) {
+  if (FormatOfContent(bytes) != FileFormat::kMatrixMarket) return true;
+  bool fits = true;
+  bool sized = false;
+  ForEachLine(bytes, NoProgress(), [&](std::string_view line, std::int64_t number) {
+    if (sized || number == 1 || IsBlankOrComment(line, "%")) return;
+    sized = true;
+    for (const std::string_view word : BlankSeparatedWords(line)) {
+      fits = fits && word.size() <= 2 && ParseInteger(word).value <= kLargestSize;
+    }
+  });
+  return fits;
+}
+
 bool SizesFit(std::string_view bytes) {
+  if (!MatrixMarketSizesFit(bytes)) return false;
   DataText text;
   text.SetText(bytes);
   const DataFile file(std::move(text));
