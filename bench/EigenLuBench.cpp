@@ -37,9 +37,10 @@ void BM_EigenPartialPivLU(benchmark::State& state) {
 }
 
 // The orders every solver is compared at. n = 2000 takes FullPivLU some
-// 18 s: one iteration is enough.
+// 18 s and n = 4000 some 2.5 min: one iteration is enough. Eigen's LU runs on
+// one thread whatever the machine has.
 void AtComparedOrders(benchmark::internal::Benchmark* benchmark) {
-  benchmark->ArgName("n")->Arg(500)->Arg(1000)->Arg(2000)->UseRealTime()->Unit(
+  benchmark->ArgName("n")->Arg(500)->Arg(1000)->Arg(2000)->Arg(4000)->UseRealTime()->Unit(
       benchmark::kMillisecond);
 }
 

@@ -1,8 +1,11 @@
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 
 #include "bench/BenchSystems.h"
+#include "core/RowUpdate.h"
 #include "core/SolveSystem.h"
 #include "core/UpdatePath.h"
 #include "core/WorkerThreads.h"
@@ -49,6 +52,53 @@ BENCHMARK(BM_SolveSystem)
         }
       }
     })
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
+
+// How many values of a solve the AVX-512 path leaves to the x87, on one
+// thread: entries uniform in [-1, 1] (spread 0) and those scaled by 2^e,
+// e uniform in [-spread, spread] (widely spread; 8000 reaches underflow).
+void BM_Avx512Fallback(benchmark::State& state) {
+  if (!CpuHasAvx512Update()) {
+    state.SkipWithError("this CPU lacks the AVX-512 extensions of the kernel");
+    return;
+  }
+  const auto n = static_cast<std::int32_t>(state.range(0));
+  const auto spread = static_cast<std::int32_t>(state.range(1));
+  const std::int32_t m = 1;
+  axtype system = RandomSystem(n, m);
+  std::uint64_t draw = 88172645463325252ULL;
+  for (std::int64_t e = 0; e < system.Length() && spread > 0; ++e) {
+    draw ^= draw << 13;
+    draw ^= draw >> 7;
+    draw ^= draw << 17;
+    const auto exponent =
+        static_cast<int>(draw % (2 * static_cast<std::uint64_t>(spread) + 1)) - spread;
+    system[e] = std::ldexp(system[e], exponent);
+  }
+  axtype solution;
+  solution.SetLength(std::int64_t{n} * m);
+  const ScopedWorkerThreads threads(1);
+  const ScopedUpdatePath path(UpdatePath::kAvx512);
+  const Avx512UpdateCounts before = Avx512UpdateCountsOfThisThread();
+  for (auto _ : state) {
+    state.PauseTiming();
+    axtype augmented = system;
+    state.ResumeTiming();
+    SolveSystem(augmented, solution, n, m);
+    benchmark::DoNotOptimize(solution.Data());
+  }
+  const Avx512UpdateCounts after = Avx512UpdateCountsOfThisThread();
+  state.counters["x87 %"] =
+      100.0 * static_cast<double>(after.redone - before.redone) /
+      static_cast<double>(std::max<std::int64_t>(after.values - before.values, 1));
+}
+
+BENCHMARK(BM_Avx512Fallback)
+    ->ArgNames({"n", "spread"})
+    ->Args({1000, 0})
+    ->Args({1000, 1000})
+    ->Args({1000, 8000})
     ->UseRealTime()
     ->Unit(benchmark::kMillisecond);
 

@@ -59,3 +59,12 @@ void SubtractScaledRowsX87(const RowBatch& batch, const Extended* pivotRow, std:
 // (UpdatePath.h).
 void SubtractScaledRowsAvx512(const RowBatch& batch, const Extended* pivotRow, std::int64_t from,
                               std::int64_t to, PivotCandidate* largest);
+
+// What SubtractScaledRowsAvx512 did on the calling thread since it started,
+// for the benchmarks' rate of values left to the x87.
+struct Avx512UpdateCounts {
+  std::int64_t values = 0;  // written
+  std::int64_t redone = 0;  // of them computed on the x87: lanes the integer
+                            // path left, rows whose multiplier is zero or special
+};
+Avx512UpdateCounts Avx512UpdateCountsOfThisThread();

@@ -43,6 +43,9 @@
 namespace {
 
 constexpr std::int64_t kLanes = 8;
+
+// Counted where the x87 takes over, off the integer path's loop.
+thread_local Avx512UpdateCounts countsOfThisThread;
 constexpr std::size_t kValueBytes = 10;  // of an Extended's 16
 constexpr std::int64_t kBias = 16383;
 constexpr std::uint64_t kExponentMask = 0x7FFF;
@@ -339,6 +342,7 @@ __attribute__((noinline)) Met StoreRedoingOnX87(Extended* x, const Extended* y, 
                                                 __mmask8 exact) {
   alignas(64) Extended values[kLanes];
   Store(values, significands, upper);  // x's padding in every slot
+  countsOfThisThread.redone += __builtin_popcount(static_cast<__mmask8>(~exact));
   for (int q = 0; q < kLanes; ++q) {
     if ((exact >> q & 1) != 0) continue;
     const std::int64_t slot = SlotOfLane(q);
@@ -429,6 +433,7 @@ template <int Rows>
 void SubtractScaledRowsOf(const RowBatch& batch, const Extended* pivotRow, std::int64_t from,
                           std::int64_t to, PivotCandidate* largest) {
   const std::int64_t lanesEnd = from + (to - from) / kLanes * kLanes;
+  countsOfThisThread.values += Rows * (to - from);
   LaneLargest lanes[Rows];
   SubtractScaledLanes<Rows>(batch.rows, batch.factors, pivotRow, from, lanesEnd, lanes);
   PivotCandidate tail[Rows];
@@ -454,6 +459,8 @@ void SubtractScaledRowsAvx512(const RowBatch& batch, const Extended* pivotRow, s
         SubtractScaledRowsOf<1>(one, pivotRow, from, to, largest + r);
       } else {
         SubtractScaledRowsX87(one, pivotRow, from, to, largest + r);
+        countsOfThisThread.values += to - from;
+        countsOfThisThread.redone += to - from;
       }
     }
     return;
@@ -462,6 +469,8 @@ void SubtractScaledRowsAvx512(const RowBatch& batch, const Extended* pivotRow, s
     SubtractScaledRowsOf<decltype(rows)::value>(batch, pivotRow, from, to, largest);
   });
 }
+
+Avx512UpdateCounts Avx512UpdateCountsOfThisThread() { return countsOfThisThread; }
 
 #if defined(__clang__)
 #pragma clang attribute pop
