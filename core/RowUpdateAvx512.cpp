@@ -362,8 +362,9 @@ __attribute__((noinline)) Met StoreRedoingOnX87(Extended* x, const Extended* y, 
 // One row's eight new values.
 struct Updated {
   Lanes value;
-  __m512i upper;   // x's padding, the new sign and exponent
-  __mmask8 exact;  // the lanes whose value is right; the others are garbage
+  __m512i upper;             // x's padding, the new sign and exponent
+  __mmask8 exact;            // the lanes whose value is right; the others are garbage
+  __mmask8 exactOperations;  // those where t and x - t are, whatever x is
 };
 
 inline Updated UpdatedLanes(const Extended* x, const Factor& f, const PivotLanes& y) {
@@ -377,11 +378,44 @@ inline Updated UpdatedLanes(const Extended* x, const Factor& f, const PivotLanes
   __m512i signs;
   updated.value = Difference(xSignificands, xExponents, xSigns, t,
                              _mm512_xor_si512(y.signs, Broadcast(f.negatedSign)), signs);
+  updated.exactOperations = t.exact & updated.value.exact;
   updated.exact = NormalWithin(xSignificands, xExponents, kLowestExponent, kExponentSpan) &
-                  t.exact & updated.value.exact;
+                  updated.exactOperations;
   updated.upper = _mm512_ternarylogic_epi64(xUpper, _mm512_or_si512(signs, updated.value.exponents),
                                             Broadcast(0xFFFF), 0xD8);
   return updated;
+}
+
+// Lanes holding +0 or -0.
+inline __mmask8 Zero(__m512i significands, __m512i exponents) {
+  return _mm512_testn_epi64_mask(_mm512_or_si512(significands, exponents), Broadcast(~0ULL));
+}
+
+// Zeros, which systems with zero entries and unit right sides are full of,
+// without the x87. With x = +-0 and t normal the integer path has computed
+// -t exactly already. With y = +-0, t = +-0 (f is normal) and x - t is x
+// for x normal, and for x = +-0 it is -0 when x = -0 and t = +0, else +0;
+// the x87 raises no flag for any of them. x is read before it is
+// overwritten.
+inline void TakeZeros(Updated& updated, const Extended* xValues, const Factor& f,
+                      const PivotLanes& y) {
+  const Split x = Load(xValues);
+  const __m512i xExponents = _mm512_and_si512(x.upper, Broadcast(kExponentMask));
+  const __mmask8 xZero = Zero(x.significands, xExponents);
+  const __mmask8 yZero = Zero(y.significands, y.exponents);
+  const __mmask8 xNormal = NormalWithin(x.significands, xExponents, 1, kExponentMask - 2);
+  const __mmask8 keepX = yZero & xNormal;
+  const __mmask8 zeros = yZero & xZero;
+  updated.exact |= (xZero & updated.exactOperations) | keepX | zeros;
+  const __mmask8 fromX = keepX | zeros;
+  updated.value.significands =
+      _mm512_mask_mov_epi64(updated.value.significands, fromX, x.significands);
+  updated.value.exponents = _mm512_mask_mov_epi64(updated.value.exponents, fromX, xExponents);
+  // x with the sign x - t gives: x's own, or + for a zero unless t's is +.
+  const __m512i tNegatedSigns = _mm512_xor_si512(y.signs, Broadcast(f.negatedSign));
+  updated.upper = _mm512_mask_mov_epi64(
+      updated.upper, fromX,
+      _mm512_mask_ternarylogic_epi64(x.upper, zeros, tNegatedSigns, Broadcast(~kSignBit), 0xE0));
 }
 
 // Rows whose multipliers are all normal numbers, `Rows` of them, over the
@@ -416,6 +450,7 @@ void SubtractScaledLanes(Extended* const* rows, const Extended* factors, const E
       continue;
     }
     for (int r = 0; r < Rows; ++r) {
+      if (updated[r].exact != 0xFF) TakeZeros(updated[r], rows[r] + j, f[r], y);
       Met met{updated[r].value.exponents, updated[r].value.significands, 0xFF};
       if (updated[r].exact == 0xFF) {
         Store(rows[r] + j, updated[r].value.significands, updated[r].upper);

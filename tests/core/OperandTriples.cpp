@@ -110,6 +110,8 @@ Extended OperandTriples::Factor(Kind kind) {
 
 Extended OperandTriples::PivotValue(Kind kind) {
   switch (kind) {
+    case Kind::kZero:
+      return Make(0, 0, Bits() & 1);
     case Kind::kSparse:
       return SparseValue(kBias + Uniform(-8, 8));
     case Kind::kAligned: {
@@ -134,6 +136,8 @@ Extended OperandTriples::TargetValue(Kind kind, Extended f, Extended y) {
   const Extended t = f * y;
   const std::int64_t near = std::isnormal(t) ? ExponentOf(t) : kBias;
   switch (kind) {
+    case Kind::kZero:
+      return Make(0, 0, Bits() & 1);
     case Kind::kSparse:
       return SparseValue(near + Uniform(-3, 66));
     case Kind::kCancelling: {
@@ -169,7 +173,11 @@ OperandTriples::Batch OperandTriples::Next() {
   // through the integer path; others have few or many.
   static constexpr double kSpecialRates[] = {0, 0, 0.002, 0.06};
   const double specialRate = kSpecialRates[Uniform(0, 3)];
+  // Some have many zeros, as unit right sides and sparse systems do.
+  static constexpr double kZeroRates[] = {0, 0, 0, 0.3};
+  const double zeroRate = kZeroRates[Uniform(0, 3)];
   const auto kindOf = [&] {
+    if (std::bernoulli_distribution(zeroRate)(random_)) return Kind::kZero;
     if (std::bernoulli_distribution(specialRate)(random_)) return Kind::kSpecial;
     return static_cast<Kind>(Uniform(0, static_cast<int>(Kind::kSpecial) - 1));
   };
@@ -185,13 +193,13 @@ OperandTriples::Batch OperandTriples::Next() {
   const std::int64_t count = Uniform(1, RowBatch::kMostRows);
   for (std::int64_t r = 0; r < count; ++r) {
     const Kind rowKind = kindOf();
-    batch.factors.push_back(
-        Factor(rowKind == Kind::kSpecial && Bits() % 4 != 0 ? Kind::kUniform : rowKind));
+    // Mostly multipliers the integer path takes, as in an elimination.
+    const bool rare = rowKind == Kind::kSpecial || rowKind == Kind::kZero;
+    batch.factors.push_back(Factor(rare && Bits() % 4 != 0 ? Kind::kUniform : rowKind));
     std::vector<Extended> row;
     for (std::int64_t j = 0; j < length; ++j) {
-      const Kind kind = columnKinds[static_cast<std::size_t>(j)] == Kind::kSpecial
-                            ? kindOf()
-                            : columnKinds[static_cast<std::size_t>(j)];
+      const Kind column = columnKinds[static_cast<std::size_t>(j)];
+      const Kind kind = column == Kind::kSpecial || column == Kind::kZero ? kindOf() : column;
       row.push_back(
           TargetValue(kind, batch.factors.back(), batch.pivot[static_cast<std::size_t>(j)]));
       // The padding too: an update must leave it as the x87 leaves it.

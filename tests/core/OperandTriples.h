@@ -43,7 +43,7 @@ class OperandTriples {
     kCrossing,    // significands next to 2^63 and 2^64 - 1: results on both sides of 2^k
     kExtreme,     // exponents near either end of the range
     kSpecial,     // zeros, denormals, unnormals, infinities, NaNs
-    kKinds
+    kZero,        // +0 and -0 alone
   };
 
   std::uint64_t Bits() { return random_(); }
