@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "bench/BenchSystems.h"
+#include "core/MatrixIndex.h"
 #include "core/RowUpdate.h"
 #include "core/SolveSystem.h"
 #include "core/UpdatePath.h"
@@ -17,14 +18,11 @@ namespace {
 // where the threads start to pay.
 constexpr std::int64_t kOrders[] = {100, 160, 250, 500, 1000, 2000, 4000};
 
-void BM_SolveSystem(benchmark::State& state) {
-  const auto n = static_cast<std::int32_t>(state.range(0));
-  const std::int32_t m = 1;
-  const axtype system = RandomSystem(n, m);
+// Times SolveSystem on a fresh copy of `system` in each iteration.
+void SolveInEachIteration(benchmark::State& state, const axtype& system, std::int32_t n,
+                          std::int32_t m) {
   axtype solution;
   solution.SetLength(std::int64_t{n} * m);
-  const ScopedWorkerThreads threads(static_cast<std::int32_t>(state.range(1)));
-  const ScopedUpdatePath path(static_cast<UpdatePath>(state.range(2)));
   for (auto _ : state) {
     state.PauseTiming();
     axtype augmented = system;
@@ -32,6 +30,14 @@ void BM_SolveSystem(benchmark::State& state) {
     SolveSystem(augmented, solution, n, m);
     benchmark::DoNotOptimize(solution.Data());
   }
+}
+
+void BM_SolveSystem(benchmark::State& state) {
+  const auto n = static_cast<std::int32_t>(state.range(0));
+  const std::int32_t m = 1;
+  const ScopedWorkerThreads threads(static_cast<std::int32_t>(state.range(1)));
+  const ScopedUpdatePath path(static_cast<UpdatePath>(state.range(2)));
+  SolveInEachIteration(state, RandomSystem(n, m), n, m);
   // Element updates of the elimination: sum over rounds of (n - k) * (n - k + m).
   const double updates = static_cast<double>(n) * n * n / 3.0;
   state.counters["updates/s"] =
@@ -76,18 +82,10 @@ void BM_Avx512Fallback(benchmark::State& state) {
         static_cast<int>(draw % (2 * static_cast<std::uint64_t>(spread) + 1)) - spread;
     system[e] = std::ldexp(system[e], exponent);
   }
-  axtype solution;
-  solution.SetLength(std::int64_t{n} * m);
   const ScopedWorkerThreads threads(1);
   const ScopedUpdatePath path(UpdatePath::kAvx512);
   const Avx512UpdateCounts before = Avx512UpdateCountsOfThisThread();
-  for (auto _ : state) {
-    state.PauseTiming();
-    axtype augmented = system;
-    state.ResumeTiming();
-    SolveSystem(augmented, solution, n, m);
-    benchmark::DoNotOptimize(solution.Data());
-  }
+  SolveInEachIteration(state, system, n, m);
   const Avx512UpdateCounts after = Avx512UpdateCountsOfThisThread();
   state.counters["x87 %"] =
       100.0 * static_cast<double>(after.redone - before.redone) /
@@ -99,6 +97,29 @@ BENCHMARK(BM_Avx512Fallback)
     ->Args({1000, 0})
     ->Args({1000, 1000})
     ->Args({1000, 8000})
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
+
+// Many right sides: B = I (the inverse), whose zeros the AVX-512 path must
+// take without the x87, on one thread, on each path. ("order", not "n": no
+// ratio to Eigen's solve of one right side.)
+void BM_UnitRightSides(benchmark::State& state) {
+  const auto n = static_cast<std::int32_t>(state.range(0));
+  axtype system = RandomSystem(n, n);
+  for (std::int64_t i = 1; i <= n; ++i) {
+    for (std::int64_t j = 1; j <= n; ++j) system[ElementIndex(i, n + j, 2 * n)] = i == j ? 1 : 0;
+  }
+  const ScopedWorkerThreads threads(1);
+  const ScopedUpdatePath path(static_cast<UpdatePath>(state.range(1)));
+  SolveInEachIteration(state, system, n, n);
+}
+
+BENCHMARK(BM_UnitRightSides)
+    ->ArgNames({"order", "path"})
+    ->Apply([](benchmark::internal::Benchmark* b) {
+      for (std::int64_t path = 0; path < (CpuHasAvx512Update() ? 2 : 1); ++path)
+        b->Args({1000, path});
+    })
     ->UseRealTime()
     ->Unit(benchmark::kMillisecond);
 
