@@ -4,6 +4,7 @@
 // released at exit.
 
 #include <QApplication>
+#include <QSettings>
 #include <QTimer>
 #include <cstdio>
 #include <optional>
@@ -54,6 +55,10 @@ int main(int argc, char* argv[]) {
   TForm1 form1(problem, dialogs);
   form3.SetRefineCommand([&form1] { form1.RefineSolution(); });
   form3.SetSaveCommand([&form1] { form1.SaveResults(); });
+  // The file dialogs' folder and the main window's place, from run to run.
+  QSettings settings(QStringLiteral("slau"), QStringLiteral("slau"));
+  dialogs.KeepLastFolderIn(&settings);
+  form1.KeepGeometryIn(&settings);
   form1.show();
   // Read once the event loop runs, so that an error box has the window
   // behind it.

@@ -4,6 +4,7 @@
 #include <QStyle>
 #include <QWidget>
 #include <QtMath>
+#include <algorithm>
 
 namespace {
 constexpr double kDesignDpi = 96.0;
@@ -34,13 +35,35 @@ QSize ScreenRoom(const QWidget& window) {
   return ClientSizeOfOuter(window.screen()->availableGeometry().size());
 }
 
-void PlaceOnScreen(QWidget& window, QSize smallest) {
+namespace {
+
+const QSize kFrame(2 * kFrameBorder, 2 * kFrameBorder + kTitleBarHeight);
+
+// Sets the window's minimum and shrinks it to what its screen holds.
+void FitToRoom(QWidget& window, QSize smallest) {
   const QSize room = ScreenRoom(window);
   window.setMinimumSize(smallest.boundedTo(room));
   window.resize(window.size().boundedTo(room));
-  const QSize frame(2 * kFrameBorder, 2 * kFrameBorder + kTitleBarHeight);
-  const QRect outer = QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, window.size() + frame,
+}
+
+}  // namespace
+
+void PlaceOnScreen(QWidget& window, QSize smallest) {
+  FitToRoom(window, smallest);
+  const QRect outer = QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, window.size() + kFrame,
                                           window.screen()->availableGeometry());
-  const QPoint inside = outer.topLeft() + QPoint(kFrameBorder, kFrameBorder + kTitleBarHeight);
-  window.setGeometry(QRect(inside, window.size()));
+  window.move(outer.topLeft());
+}
+
+void KeepOnScreen(QWidget& window, QSize smallest) {
+  FitToRoom(window, smallest);
+  const QRect free = window.screen()->availableGeometry();
+  const QSize outer = window.size() + kFrame;
+  const QPoint wanted = window.pos();
+  // Untouched where it fits: before the window shows, its frame is a guess.
+  if (free.contains(QRect(wanted, outer))) return;
+  const QPoint corner(
+      std::clamp(wanted.x(), free.left(), free.left() + free.width() - outer.width()),
+      std::clamp(wanted.y(), free.top(), free.top() + free.height() - outer.height()));
+  window.move(corner);
 }

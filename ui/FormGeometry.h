@@ -25,5 +25,9 @@ QSize ScreenRoom(const QWidget& window);
 // Shrinks a top-level window where it is larger than ScreenRoom, and lets
 // the user make it no smaller than `smallest` or the room, then moves it,
 // frame and all, to the middle of its screen's free area: it opens wholly
-// on the screen that holds it.
+// on the screen that holds it. A window's position is its frame's top left
+// corner (QWidget::move).
 void PlaceOnScreen(QWidget& window, QSize smallest);
+// The same for a window put where it was before: it stays there, moved only
+// as far as its frame needs to lie wholly on the screen.
+void KeepOnScreen(QWidget& window, QSize smallest);

@@ -3,7 +3,9 @@
 #include <QApplication>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QMessageBox>
+#include <QSettings>
 #include <algorithm>
 
 #include "ui/FormGeometry.h"
@@ -41,6 +43,15 @@ QString PatternExtension(const std::string& pattern) {
   return text.startsWith(QStringLiteral("*.")) ? text.mid(2) : QString();
 }
 
+// Where the last file chosen in a dialog lay, kept from run to run.
+const QString kLastFolderKey = QStringLiteral("files/lastFolder");
+
+// The folder last used, while it is there; else the commands' own.
+QString StartFolder(const FileDialogOptions& options, const QSettings* settings) {
+  const QString last = settings ? settings->value(kLastFolderKey).toString() : QString();
+  return !last.isEmpty() && QFileInfo(last).isDir() ? last : FromUtf8(options.initialFolder);
+}
+
 QString FilterText(const std::string& name, const std::string& pattern) {
   return FromUtf8(name + " (" + pattern + ")");
 }
@@ -49,10 +60,11 @@ QString FilterText(const std::string& name, const std::string& pattern) {
 // with the index of the filter chosen (0 for the first). A name saved
 // without an extension gets the chosen filter's, so that the open dialog
 // shows the file again; replacing a file is asked first (in Russian with
-// Qt's translation).
-std::optional<FileChoice> AskFile(const FileDialogOptions& options, QFileDialog::AcceptMode mode) {
+// Qt's translation). It opens in the folder last used when `settings` keep one.
+std::optional<FileChoice> AskFile(const FileDialogOptions& options, QFileDialog::AcceptMode mode,
+                                  QSettings* settings) {
   QFileDialog dialog(QApplication::activeWindow(), FromUtf8(options.title),
-                     FromUtf8(options.initialFolder));
+                     StartFolder(options, settings));
   QStringList filters{FilterText(options.filterName, options.filterPattern)};
   QStringList extensions{PatternExtension(options.filterPattern)};
   for (const FileFilter& filter : options.moreFilters) {
@@ -73,6 +85,10 @@ std::optional<FileChoice> AskFile(const FileDialogOptions& options, QFileDialog:
   PlaceOnScreen(dialog, dialog.minimumSizeHint());
   const UsersTurn turn;
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
+  if (settings) {
+    settings->setValue(kLastFolderKey,
+                       QFileInfo(dialog.selectedFiles().constFirst()).absolutePath());
+  }
   const auto chosen = static_cast<std::size_t>(
       std::max<qsizetype>(filters.indexOf(dialog.selectedNameFilter()), 0));
   return FileChoice{QFile::encodeName(dialog.selectedFiles().constFirst()).toStdString(), chosen};
@@ -102,11 +118,11 @@ std::optional<std::string> QtDialogs::AskSaveFileName(const FileDialogOptions& o
 }
 
 std::optional<std::string> QtDialogs::AskOpenFileName(const FileDialogOptions& options) {
-  return PathOf(AskFile(options, QFileDialog::AcceptOpen));
+  return PathOf(AskFile(options, QFileDialog::AcceptOpen, settings_));
 }
 
 std::optional<FileChoice> QtDialogs::AskSaveFile(const FileDialogOptions& options) {
-  return AskFile(options, QFileDialog::AcceptSave);
+  return AskFile(options, QFileDialog::AcceptSave, settings_);
 }
 
 void QtDialogs::ShowResults(const std::string& caption) {

@@ -2,6 +2,7 @@
 
 #include "ui/commands/CommandToolkit.h"
 
+class QSettings;
 class TForm3;
 
 // The commands' dialogs shown with Qt: message boxes titled with the
@@ -11,6 +12,10 @@ class TForm3;
 class QtDialogs : public CommandToolkit {
  public:
   explicit QtDialogs(TForm3& results);
+
+  // The file dialogs open in the folder of the file last chosen in one, kept
+  // in `settings` (null: in the commands' own folder, and nothing is kept).
+  void KeepLastFolderIn(QSettings* settings) { settings_ = settings; }
 
   void ShowMessage(const std::string& text) override;
   bool AskYesNo(const std::string& text) override;
@@ -24,4 +29,5 @@ class QtDialogs : public CommandToolkit {
 
  private:
   TForm3& results_;
+  QSettings* settings_ = nullptr;
 };

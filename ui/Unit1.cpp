@@ -11,6 +11,7 @@
 #include <QMimeData>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QSettings>
 #include <QShortcut>
 #include <QSignalBlocker>
 #include <QStyle>
@@ -39,6 +40,7 @@ const QColor kNavy(0x00, 0x00, 0x80);
 // The text of a size field that is no integer, as the results window warns.
 const QColor kWrongText(0xC0, 0x00, 0x00);
 const QSize kOuterSize(747, 294);
+const QString kGeometryKey = QStringLiteral("mainWindow/geometry");
 constexpr const char* kStopAndQuitQuestion = "Прервать вычисления и выйти из программы?";
 // StringGrid1's part of the two grids' designed widths, 361 of 361 + 241.
 constexpr double kGrid1Share = 0.6;
@@ -399,6 +401,14 @@ void TForm1::OpenDataFile(const std::string& fileName) {
   Run([this, &fileName] { commands_.ReadDataFile(fileName); });
 }
 
+// Restored where a former run left it, then kept wholly on this screen.
+void TForm1::KeepGeometryIn(QSettings* settings) {
+  settings_ = settings;
+  if (restoreGeometry(settings_->value(kGeometryKey).toByteArray())) {
+    KeepOnScreen(*this, surface_->layout()->minimumSize());
+  }
+}
+
 void TForm1::closeEvent(QCloseEvent* event) {
   if (LongStepShowing()) {
     // The step's command still runs below this call: it must end first.
@@ -410,5 +420,6 @@ void TForm1::closeEvent(QCloseEvent* event) {
     return;
   }
   help_->close();
+  if (settings_) settings_->setValue(kGeometryKey, saveGeometry());
   QWidget::closeEvent(event);
 }

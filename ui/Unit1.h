@@ -39,6 +39,7 @@ class HelpWindow;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QSettings;
 
 class TForm1 : public QWidget {
   Q_OBJECT
@@ -53,6 +54,10 @@ class TForm1 : public QWidget {
   // "Уточнить" of the results window: the refine command, as a button of
   // this window runs its handler.
   void RefineSolution();
+
+  // Takes the window's size and place from `settings`, where a former run
+  // kept them, and keeps them there when the window closes.
+  void KeepGeometryIn(QSettings* settings);
   // "Сохранить…" of the results window: the save of what it shows.
   void SaveResults();
 
@@ -97,6 +102,7 @@ class TForm1 : public QWidget {
   bool quitAfterCommand_ = false;
   std::map<QLabel*, QFont> designFonts_;  // the captions' fonts before fitting
   QWidget* surface_ = nullptr;            // holds the controls, in a scroll area
+  QSettings* settings_ = nullptr;
 
   QLabel* Label1;
   QLineEdit* Edit1;

@@ -404,6 +404,8 @@ class MainWindowTest : public QObject {
     QTest::newRow("the wait cursor") << "указатель мыши показывает ожидание";
     QTest::newRow("the progress dialog's delay") << "обещают продлиться ещё не меньше 0,5 секунды";
     QTest::newRow("a size field that is no integer") << "текст поля красный";
+    QTest::newRow("the folder last used")
+        << "открываются в папке файла, выбранного в них последним";
     QTest::newRow("the decimal comma of any cell")
         << "не число, но становится числом, когда его единственная запятая заменена точкой";
     QTest::newRow("a short file empties its rows") << "до которых файл не доходит";

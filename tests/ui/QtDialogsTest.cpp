@@ -2,11 +2,14 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileDialog>
+#include <QFileIconProvider>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
+#include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -441,6 +444,71 @@ class QtDialogsTest : public QObject {
     QCOMPARE(program.answers.Unanswered(), 0);
     QCOMPARE(program.driver.Text("Edit1"), QString("2"));
     QCOMPARE(program.driver.Text("StaticText1"), QString("typed.txt"));
+  }
+
+  // The dialogs opened in the working folder every time, also after a file
+  // had been saved elsewhere, and again after a restart.
+  void theFileDialogsStartInTheFolderLastUsedAlsoAfterARestart() {
+    QTemporaryDir folder;
+    const InFolder inFolder(folder.path());
+    QSettings settings(QDir(folder.path()).filePath("slau.ini"), QSettings::IniFormat);
+    const QString elsewhere = QDir(folder.path()).filePath("elsewhere");
+    QVERIFY(QDir().mkpath(elsewhere));
+    QStringList opened;
+    const auto lookThenType = [&opened](const QString& name) {
+      return [&opened, name](QWidget& modal) {
+        auto* fileDialog = qobject_cast<QFileDialog*>(&modal);
+        if (!fileDialog) return static_cast<QDialog&>(modal).reject();
+        QFileDialog& dialog = *fileDialog;
+        opened << dialog.directory().absolutePath();
+        if (name.isEmpty()) return dialog.reject();
+        auto* edit = modal.findChild<QLineEdit*>("fileNameEdit");
+        edit->clear();
+        QTest::keyClicks(edit, name);
+        static_cast<QDialog&>(dialog).accept();  // QFileDialog hides its accept
+      };
+    };
+    {
+      Program program;
+      program.dialogs.KeepLastFolderIn(&settings);
+      program.answers.Expect(lookThenType(QDir(elsewhere).filePath("saved.txt")));
+      program.answers.Expect(lookThenType({}));
+      program.driver.Perform({"Edit1=2", "Button5", "Button2", "Button3"});
+      QCOMPARE(program.answers.Unanswered(), 0);
+    }
+    Program restarted;
+    restarted.dialogs.KeepLastFolderIn(&settings);
+    restarted.answers.Expect(lookThenType({}));
+    restarted.driver.Click("Button3");
+    QCOMPARE(opened, (QStringList{QDir(folder.path()).absolutePath(), elsewhere, elsewhere}));
+
+    // A folder since removed gives way to the commands' own.
+    QVERIFY(QDir(elsewhere).removeRecursively());
+    restarted.answers.Expect(lookThenType({}));
+    restarted.driver.Click("Button3");
+    QCOMPARE(opened.constLast(), QDir(folder.path()).absolutePath());
+  }
+
+  void theMainWindowOpensWithTheSizeAndPlaceItClosedWith() {
+    QTemporaryDir folder;
+    QSettings settings(QDir(folder.path()).filePath("slau.ini"), QSettings::IniFormat);
+    const QRect kept(QPoint(60, 50), QSize(720, 300));
+    {
+      Program program;
+      program.form.KeepGeometryIn(&settings);
+      program.driver.Show();
+      program.form.setGeometry(kept);
+      program.form.close();
+    }
+    Program restarted;
+    restarted.form.KeepGeometryIn(&settings);
+    restarted.driver.Show();
+    QCOMPARE(restarted.form.geometry(), kept);
+  }
+
+  // Qt 6 asks for "Folder" where its Russian translation does not have it.
+  void theFileDialogsNameAFolderInRussian() {
+    QCOMPARE(QFileIconProvider().type(QFileInfo(QDir::tempPath())), QString("Папка"));
   }
 };
 
