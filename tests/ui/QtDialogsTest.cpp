@@ -455,13 +455,15 @@ class QtDialogsTest : public QObject {
     const QString elsewhere = QDir(folder.path()).filePath("elsewhere");
     QVERIFY(QDir().mkpath(elsewhere));
     QStringList opened;
-    const auto lookThenType = [&opened](const QString& name) {
-      return [&opened, name](QWidget& modal) {
+    // Looks where the dialog opened, then goes to `folder` and saves `name` there.
+    const auto lookThenType = [&opened](const QString& folder, const QString& name) {
+      return [&opened, folder, name](QWidget& modal) {
         auto* fileDialog = qobject_cast<QFileDialog*>(&modal);
         if (!fileDialog) return static_cast<QDialog&>(modal).reject();
         QFileDialog& dialog = *fileDialog;
         opened << dialog.directory().absolutePath();
         if (name.isEmpty()) return dialog.reject();
+        dialog.setDirectory(folder);
         auto* edit = modal.findChild<QLineEdit*>("fileNameEdit");
         edit->clear();
         QTest::keyClicks(edit, name);
@@ -471,20 +473,20 @@ class QtDialogsTest : public QObject {
     {
       Program program;
       program.dialogs.KeepLastFolderIn(&settings);
-      program.answers.Expect(lookThenType(QDir(elsewhere).filePath("saved.txt")));
-      program.answers.Expect(lookThenType({}));
+      program.answers.Expect(lookThenType(elsewhere, "saved.txt"));
+      program.answers.Expect(lookThenType({}, {}));
       program.driver.Perform({"Edit1=2", "Button5", "Button2", "Button3"});
       QCOMPARE(program.answers.Unanswered(), 0);
     }
     Program restarted;
     restarted.dialogs.KeepLastFolderIn(&settings);
-    restarted.answers.Expect(lookThenType({}));
+    restarted.answers.Expect(lookThenType({}, {}));
     restarted.driver.Click("Button3");
     QCOMPARE(opened, (QStringList{QDir(folder.path()).absolutePath(), elsewhere, elsewhere}));
 
     // A folder since removed gives way to the commands' own.
     QVERIFY(QDir(elsewhere).removeRecursively());
-    restarted.answers.Expect(lookThenType({}));
+    restarted.answers.Expect(lookThenType({}, {}));
     restarted.driver.Click("Button3");
     QCOMPARE(opened.constLast(), QDir(folder.path()).absolutePath());
   }
