@@ -8,6 +8,7 @@
 #include <limits>
 #include <sstream>
 #include <string>
+#include <string_view>
 
 namespace {
 
@@ -49,25 +50,32 @@ std::optional<std::uint64_t> CgroupNumber(const std::filesystem::path& file) {
   return std::nullopt;
 }
 
-// The process's cgroup v2 folder and the mount it lies under: the "0::" line
-// of /proc/self/cgroup below the cgroup2 mount of /proc/self/mountinfo.
-std::optional<std::uint64_t> OwnCgroupMemoryLeft() {
+// The process's cgroup in one hierarchy: the path of its line in
+// /proc/self/cgroup ("0::/path" for v2, "N:memory:/path" for v1's memory
+// controller) below that hierarchy's mount in /proc/self/mountinfo, whose
+// file system type is `type` and, for v1, whose options name the controller.
+std::optional<std::uint64_t> OwnCgroupMemoryLeft(std::string_view lineStart, std::string_view type,
+                                                 const CgroupMemoryFiles& files) {
   std::ifstream cgroups("/proc/self/cgroup");
   std::string path;
   for (std::string line; std::getline(cgroups, line);) {
-    if (line.starts_with("0::")) path = line.substr(3);
+    const std::size_t start = line.find(lineStart);
+    if (start != std::string::npos && (start == 0 || lineStart.starts_with(':')))
+      path = line.substr(start + lineStart.size());
   }
   if (path.empty()) return std::nullopt;
+  const std::string separator = " - " + std::string(type) + " ";
   std::ifstream mounts("/proc/self/mountinfo");
   for (std::string line; std::getline(mounts, line);) {
-    // "id parent major:minor root mountpoint options ... - cgroup2 source options"
-    const std::size_t separator = line.find(" - cgroup2 ");
-    if (separator == std::string::npos) continue;
-    std::istringstream fields(line.substr(0, separator));
+    // "id parent major:minor root mountpoint options ... - type source options"
+    const std::size_t at = line.find(separator);
+    if (at == std::string::npos) continue;
+    if (type == "cgroup" && line.find("memory", at) == std::string::npos) continue;
+    std::istringstream fields(line.substr(0, at));
     std::string id, parent, device, root, mountPoint;
     if (!(fields >> id >> parent >> device >> root >> mountPoint)) continue;
     const std::filesystem::path mount(mountPoint);
-    return CgroupMemoryLeft(mount, mount / std::filesystem::path(path).relative_path());
+    return CgroupMemoryLeft(mount, mount / std::filesystem::path(path).relative_path(), files);
   }
   return std::nullopt;
 }
@@ -82,13 +90,14 @@ std::filesystem::path Tidy(const std::filesystem::path& folder) {
 }  // namespace
 
 std::optional<std::uint64_t> CgroupMemoryLeft(const std::filesystem::path& root,
-                                              const std::filesystem::path& cgroup) {
+                                              const std::filesystem::path& cgroup,
+                                              const CgroupMemoryFiles& files) {
   std::optional<std::uint64_t> least;
   const std::filesystem::path top = Tidy(root);
   for (std::filesystem::path folder = Tidy(cgroup);; folder = folder.parent_path()) {
-    const std::optional<std::uint64_t> most = CgroupNumber(folder / "memory.max");
+    const std::optional<std::uint64_t> most = CgroupNumber(folder / files.limit);
     if (most) {
-      const std::uint64_t current = CgroupNumber(folder / "memory.current").value_or(0);
+      const std::uint64_t current = CgroupNumber(folder / files.usage).value_or(0);
       const std::uint64_t left = *most > current ? *most - current : 0;
       least = std::min(least.value_or(kUnlimited), left);
     }
@@ -98,7 +107,9 @@ std::optional<std::uint64_t> CgroupMemoryLeft(const std::filesystem::path& root,
 
 std::uint64_t AvailableMemoryBytes() {
   return std::min(
-      {MachineAvailableBytes(), AddressSpaceLeft(), OwnCgroupMemoryLeft().value_or(kUnlimited)});
+      {MachineAvailableBytes(), AddressSpaceLeft(),
+       OwnCgroupMemoryLeft("0::", "cgroup2", kCgroupV2Memory).value_or(kUnlimited),
+       OwnCgroupMemoryLeft(":memory:", "cgroup", kCgroupV1Memory).value_or(kUnlimited)});
 }
 
 bool MachineCanHold(std::uint64_t count, std::uint64_t bytesEach) {

@@ -17,9 +17,21 @@ bool MachineCanHold(std::uint64_t count, std::uint64_t bytesEach);
 // what the memory limits of its cgroup and of those above it leave.
 std::uint64_t AvailableMemoryBytes();
 
-// What cgroup v2 memory limits leave: memory.max - memory.current of the
-// cgroup folder `cgroup` and of every folder above it up to `root`, the
-// cgroup file system's mount, the least of them (0 when a cgroup is past its
-// limit). Nothing when none of them has a limit.
+// The files of a cgroup folder that hold its memory limit and its use.
+struct CgroupMemoryFiles {
+  const char* limit;
+  const char* usage;
+};
+inline constexpr CgroupMemoryFiles kCgroupV2Memory{"memory.max", "memory.current"};
+// Version 1's memory controller, as on machines that have not moved to v2;
+// its "no limit" is a number near 2^63, which leaves more than any machine.
+inline constexpr CgroupMemoryFiles kCgroupV1Memory{"memory.limit_in_bytes",
+                                                   "memory.usage_in_bytes"};
+
+// What cgroup memory limits leave: limit - usage of the cgroup folder
+// `cgroup` and of every folder above it up to `root`, the cgroup file
+// system's mount, the least of them (0 when a cgroup is past its limit).
+// Nothing when none of them has a limit.
 std::optional<std::uint64_t> CgroupMemoryLeft(const std::filesystem::path& root,
-                                              const std::filesystem::path& cgroup);
+                                              const std::filesystem::path& cgroup,
+                                              const CgroupMemoryFiles& files = kCgroupV2Memory);

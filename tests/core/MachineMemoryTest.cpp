@@ -89,3 +89,17 @@ TEST(MachineMemory, ACgroupLeavesItsLimitLessWhatItUsesTheLeastOfItAndThoseAbove
   EXPECT_EQ(CgroupMemoryLeft(root, own), 100u) << "up to the mount itself";
   EXPECT_EQ(CgroupMemoryLeft(parent, own), 500u) << "not above the mount";
 }
+
+TEST(MachineMemory, ACgroupOfVersionOneLeavesItsLimitLessItsUsage) {
+  const TestFolder folder("slau-cgroup-v1-");
+  const std::filesystem::path root = folder.Path();
+  const std::filesystem::path own = root / "process_api" / "job";
+  std::filesystem::create_directories(own);
+  // Version 1's "no limit" is 2^63 rounded down to a page.
+  WriteText(root / "memory.limit_in_bytes", "9223372036854771712");
+  WriteText(root / "memory.usage_in_bytes", "14378401792");
+  WriteText(own / "memory.limit_in_bytes", "2000000");
+  WriteText(own / "memory.usage_in_bytes", "1500000");
+  EXPECT_EQ(CgroupMemoryLeft(root, own, kCgroupV1Memory), 500000u);
+  EXPECT_EQ(CgroupMemoryLeft(root, own), std::nullopt) << "no file of version 2";
+}
