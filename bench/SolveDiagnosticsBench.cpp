@@ -119,7 +119,7 @@ void BM_ColumnAccuracy(benchmark::State& state) {
   RangeTeam team(static_cast<std::int32_t>(state.range(1)));
   const LuFactors lu = f.Factors();
   for (auto _ : state) {
-    benchmark::DoNotOptimize(AccuracyOf(f.Diagnosed(lu), f.solution.Data(), false, team));
+    benchmark::DoNotOptimize(AccuracyOf(f.Diagnosed(lu), f.solution.Data(), false, true, team));
   }
 }
 BENCHMARK(BM_ColumnAccuracy)->Apply(OrdersOnOneAndAllThreads);

@@ -1,6 +1,7 @@
 #include "core/LuFactors.h"
 
 #include <algorithm>
+#include <cmath>
 #include <utility>
 
 namespace {
@@ -165,6 +166,24 @@ void LuFactors::SolveTransposed(Extended* v, RangeTeam& team) const {
   BackwardLTransposed(v, team);
   const std::vector<std::int32_t>& rowPivot = exchanges_->RowPivot;
   for (std::int64_t k = n_ - 1; k >= 0; --k) std::swap(v[k], v[rowPivot[k]]);
+}
+
+std::vector<Extended> LuFactors::AbsoluteProductRowSums() const {
+  std::vector<Extended> u(static_cast<std::size_t>(n_), 0);
+  for (std::int64_t i = 0; i < n_; ++i) {
+    const Extended* row = Row(i);
+    for (std::int64_t k = i; k < n_; ++k) u[i] += std::fabs(row[k]);
+  }
+  std::vector<Extended> g(u);
+  for (std::int64_t i = 1; i < n_; ++i) {
+    const Extended* row = Row(i);
+    Extended sum = g[i];
+    for (std::int64_t k = 0; k < i; ++k) sum += std::fabs(row[k]) * u[k];
+    g[i] = sum;
+  }
+  const std::vector<std::int32_t>& rowPivot = exchanges_->RowPivot;
+  for (std::int64_t k = n_ - 1; k >= 0; --k) std::swap(g[k], g[rowPivot[k]]);
+  return g;
 }
 
 bool LuFactors::OddExchanges() const {

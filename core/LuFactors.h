@@ -31,6 +31,11 @@ class LuFactors {
   // v = A^-T v.
   void SolveTransposed(Extended* v, RangeTeam& team) const;
 
+  // P^T |L| |U| 1: for each row of A, as typed, the sum of the magnitudes
+  // its factors' product is formed of, which bounds the elimination's
+  // backward error (|L| with its unit diagonal).
+  std::vector<Extended> AbsoluteProductRowSums() const;
+
   // The pivots U(k, k) and whether the exchanges make an odd permutation
   // (det A = (-1)^odd times the product of the pivots).
   Extended Pivot(std::int64_t k) const { return Row(k)[k]; }

@@ -23,7 +23,33 @@ constexpr Extended kResidualRounding = 0x1p-63L;
 // estimates: a few n u, for every order an Extended matrix can have.
 constexpr Extended kBoundMargin = 1 + 0x1p-32L;
 
+// Each column's own estimates cost about this many multiply-adds times n^2
+// (its residual and three norm estimates); they are made while that is at
+// most kDiagnosticsShare of the solve's n^3 / 3 + n^2 m, or below kSmallCost
+// (a few milliseconds). Beyond, the columns share their estimates.
+constexpr double kColumnCost = 40;
+constexpr double kDiagnosticsShare = 0.12;
+constexpr double kSmallCost = 4e7;
+
 using Vector = std::vector<Extended>;
+
+// gamma(k) = k u / (1 - k u), u = 2^-64.
+Extended Gamma(std::int64_t k) {
+  const Extended ku = static_cast<Extended>(k) * kUnitRoundoff;
+  return ku / (1 - ku);
+}
+
+// |R A| 1, from the kept copy.
+Vector RowSums(const DiagnosedSystem& s) {
+  const std::int32_t n = s.factors.Order();
+  const std::int64_t columns = std::int64_t{n} + s.m;
+  Vector sums(static_cast<std::size_t>(n), 0);
+  for (std::int64_t i = 0; i < n; ++i) {
+    const Extended* row = s.system + i * columns;
+    for (std::int64_t k = 0; k < n; ++k) sums[i] += std::fabs(row[k]);
+  }
+  return sums;
+}
 
 // || diag(left) B^-1 diag(right) ||inf, an empty `left` standing for the
 // identity: the 1-norm of diag(right) B^-T diag(left).
@@ -92,20 +118,67 @@ std::future<Extended> ConditionEstimateAside(const DiagnosedSystem& s, RangeTeam
 // The figures of one column j of X from its residual.
 class ColumnFigures {
  public:
-  ColumnFigures(const DiagnosedSystem& s, const WideResidual& r, const Extended* solution,
+  // Without a residual (`r` null) only the figures from the elimination's
+  // own bound (AprioriFigures) can be had.
+  ColumnFigures(const DiagnosedSystem& s, const WideResidual* r, const Extended* solution,
                 std::int64_t j, const ScaledInverse& inverse)
       : s_(s), n_(s.factors.Order()), m_(s.m), j_(j), x_(solution + j), inverse_(inverse) {
-    const std::int64_t at = j * n_;
-    residual_ = r.residual.data() + at;
-    scale_ = r.scale.data() + at;
-    magnitude_ = r.magnitude.data() + at;
+    if (r) {
+      const std::int64_t at = j * n_;
+      residual_ = r->residual.data() + at;
+      scale_ = r->scale.data() + at;
+      magnitude_ = r->magnitude.data() + at;
+    }
     normX_ = LargestMagnitude(x_, n_, m_);
   }
 
-  ColumnAccuracy Figures(bool singular) const {
+  // From the residual and ||(R A)^-1||inf, shared by every column:
+  // ||x - x*||inf <= ||(R A)^-1||inf ||w||inf.
+  ColumnAccuracy SharedFigures(bool singular, Extended inverseNorm) const {
+    ColumnAccuracy column = Measured();
+    if (singular) {
+      MarkUnbounded(column);
+      return column;
+    }
+    const Vector w = Weights();
+    SetBounds(column, kBoundMargin * inverseNorm * LargestMagnitude(w.data(), n_));
+    return column;
+  }
+
+  // From the elimination's backward error alone, for X as it gave it: with
+  // g = P^T |L| |U| 1 of R A, (R A + E) x = R b with |E| <= gamma(3n) |L| |U|
+  // (Higham, Accuracy and Stability of Numerical Algorithms, Thm 9.4), so
+  //   |x - x*| <= gamma(3n) |(R A)^-1| |L| |U| |x| <= gamma(3n) ||x||inf |(R A)^-1| g,
+  //   |r| <= gamma(3n) ||x||inf g.
+  // `errorNorm` is gamma(3n) ||(R A)^-1 diag(g)||inf, `conditionNorm`
+  // ||(R A)^-1 diag(|R A| 1)||inf, both shared by every column.
+  ColumnAccuracy AprioriFigures(bool singular, const Vector& g, Extended gamma, Extended errorNorm,
+                                Extended conditionNorm) const {
     ColumnAccuracy column;
-    column.backwardError = BackwardError();
-    column.componentwiseBackwardError = ComponentwiseBackwardError();
+    const Extended residualBound = gamma * normX_;
+    column.backwardError =
+        BackwardDenominator() > 0
+            ? residualBound * LargestMagnitude(g.data(), n_) / BackwardDenominator()
+            : Extended{0};
+    const std::int64_t columns = std::int64_t{n_} + m_;
+    for (std::int64_t i = 0; i < n_; ++i) {
+      const Extended r = residualBound * g[i];
+      if (r != 0) {
+        column.componentwiseBackwardError = std::fmax(
+            column.componentwiseBackwardError, r / std::fabs(s_.system[i * columns + n_ + j_]));
+      }
+    }
+    column.componentwiseCondition = ComponentErrorBound(conditionNorm, SmallestMagnitude(), normX_);
+    if (singular) {
+      MarkUnbounded(column);
+      return column;
+    }
+    SetBounds(column, normX_ > 0 ? kBoundMargin * errorNorm * normX_ : Extended{0});
+    return column;
+  }
+
+  ColumnAccuracy Figures(bool singular) const {
+    ColumnAccuracy column = Measured();
     if (singular) {
       MarkUnbounded(column);
       return column;
@@ -146,14 +219,38 @@ class ColumnFigures {
     return false;
   }
 
-  Extended BackwardError() const {
+  // The backward errors the residual gives; no bound yet.
+  ColumnAccuracy Measured() const {
+    ColumnAccuracy column;
+    column.backwardError = BackwardError();
+    column.componentwiseBackwardError = ComponentwiseBackwardError();
+    return column;
+  }
+
+  // ||As||inf ||xs||inf + ||bs||inf of the equilibrated system.
+  Extended BackwardDenominator() const {
     const std::int64_t columns = std::int64_t{n_} + m_;
     Extended normXs = 0;
     for (std::int64_t i = 0; i < n_; ++i)
       normXs = std::fmax(normXs, std::fabs(std::ldexp(X(i), s_.scales.column[i])));
     const Extended normBs = LargestMagnitude(s_.system + n_ + j_, n_, columns);
-    const Extended denominator = s_.normAs * normXs + normBs;
+    return s_.normAs * normXs + normBs;
+  }
+
+  Extended BackwardError() const {
+    const Extended denominator = BackwardDenominator();
     return denominator > 0 ? LargestMagnitude(residual_, n_) / denominator : Extended{0};
+  }
+
+  // The bounds from a bound on ||x - x*||inf.
+  void SetBounds(ColumnAccuracy& column, Extended errorNorm) const {
+    column.errorBound = normX_ > 0       ? errorNorm / normX_
+                        : errorNorm == 0 ? Extended{0}
+                                         : Extended{HUGE_VALL};
+    column.correctDigits = CorrectDigits(column.errorBound);
+    column.componentwiseErrorBound =
+        ComponentErrorBound(column.errorBound, SmallestMagnitude(), normX_);
+    column.componentwiseCorrectDigits = CorrectDigits(column.componentwiseErrorBound);
   }
 
   Extended ComponentwiseBackwardError() const {
@@ -193,16 +290,17 @@ class ColumnFigures {
   std::int64_t j_;
   const Extended* x_;
   const ScaledInverse& inverse_;
-  const Extended* residual_;
-  const Extended* scale_;
-  const Extended* magnitude_;
+  const Extended* residual_ = nullptr;
+  const Extended* scale_ = nullptr;
+  const Extended* magnitude_ = nullptr;
   Extended normX_;
 };
 
 }  // namespace
 
 SolveDiagnostics DiagnosticsOf(const DiagnosedSystem& s, const Determinant& determinant,
-                               const Extended* solution, DiagnosticsTeams& teams) {
+                               const Extended* solution, DiagnosticsTeams& teams,
+                               Progress& progress) {
   SolveDiagnostics diagnostics;
   diagnostics.determinant = determinant;
   diagnostics.systemKept = s.system != nullptr;
@@ -210,11 +308,19 @@ SolveDiagnostics DiagnosticsOf(const DiagnosedSystem& s, const Determinant& dete
   if (s.system && teams.threads > 1) condition = ConditionEstimateAside(s, teams.condition);
   if (!condition.valid()) {
     SetCondition(diagnostics, ConditionEstimate(s, teams.accuracy));
-    if (s.system)
-      diagnostics.columns = AccuracyOf(s, solution, diagnostics.singular, teams.accuracy);
+    if (s.system) {
+      diagnostics.columns =
+          AccuracyOf(s, solution, diagnostics.singular, true, teams.accuracy, progress);
+    }
     return diagnostics;
   }
-  diagnostics.columns = AccuracyOf(s, solution, false, teams.accuracy);
+  // The estimate aside is waited for also when the columns end in a cancel.
+  try {
+    diagnostics.columns = AccuracyOf(s, solution, false, true, teams.accuracy, progress);
+  } catch (const Cancelled&) {
+    condition.wait();
+    throw;
+  }
   SetCondition(diagnostics, condition.get());
   if (diagnostics.singular) {
     std::for_each(diagnostics.columns.begin(), diagnostics.columns.end(), MarkUnbounded);
@@ -234,13 +340,43 @@ Extended ConditionEstimate(const DiagnosedSystem& s, RangeTeam& team) {
 
 bool SingularToWorkingPrecision(Extended condition) { return !(condition * kUnitRoundoff <= 1); }
 
+bool EachColumnEstimated(std::int32_t n, std::int32_t m) {
+  const double order = n;
+  const double columns = m;
+  const double own = kColumnCost * order * order * columns;
+  const double solve = order * order * order / 3 + order * order * columns;
+  return own <= std::max(kDiagnosticsShare * solve, kSmallCost);
+}
+
 std::vector<ColumnAccuracy> AccuracyOf(const DiagnosedSystem& s, const Extended* solution,
-                                       bool singular, RangeTeam& team) {
-  const WideResidual r = WideResidualOf(s.system, s.factors.Order(), s.m, solution, team);
+                                       bool singular, bool fromElimination, RangeTeam& team,
+                                       Progress& progress) {
+  const std::int32_t n = s.factors.Order();
   const ScaledInverse inverse(s.factors, {}, {}, team);
   std::vector<ColumnAccuracy> accuracy(static_cast<std::size_t>(s.m));
-  for (std::int64_t j = 0; j < s.m; ++j)
-    accuracy[j] = ColumnFigures(s, r, solution, j, inverse).Figures(singular);
+  if (fromElimination && !EachColumnEstimated(n, s.m)) {
+    const Vector g = s.factors.AbsoluteProductRowSums();
+    const Extended gamma = Gamma(3 * std::int64_t{n});
+    const Extended errorNorm = gamma * WeightedInverseNorm(inverse, {}, g);
+    progress.StopIfCancelled();
+    const Extended conditionNorm = WeightedInverseNorm(inverse, {}, RowSums(s));
+    for (std::int64_t j = 0; j < s.m; ++j) {
+      accuracy[j] = ColumnFigures(s, nullptr, solution, j, inverse)
+                        .AprioriFigures(singular, g, gamma, errorNorm, conditionNorm);
+    }
+    return accuracy;
+  }
+  const WideResidual r = WideResidualOf(s.system, n, s.m, solution, team);
+  if (!EachColumnEstimated(n, s.m)) {
+    const Extended inverseNorm = WeightedInverseNorm(inverse, {}, {});
+    for (std::int64_t j = 0; j < s.m; ++j)
+      accuracy[j] = ColumnFigures(s, &r, solution, j, inverse).SharedFigures(singular, inverseNorm);
+    return accuracy;
+  }
+  for (std::int64_t j = 0; j < s.m; ++j) {
+    progress.StopIfCancelled();
+    accuracy[j] = ColumnFigures(s, &r, solution, j, inverse).Figures(singular);
+  }
   return accuracy;
 }
 

@@ -8,6 +8,7 @@
 #include "core/Equilibration.h"
 #include "core/Extended.h"
 #include "core/LuFactors.h"
+#include "core/Progress.h"
 #include "core/RangeTeam.h"
 #include "core/Refinement.h"
 
@@ -80,10 +81,12 @@ struct DiagnosedSystem {
 
 // Everything a solve tells: the condition estimate, the determinant (from
 // A's own factors, `determinant`) and, when the system was kept, the
-// accuracy of each column of `solution` as AccuracyOf gives it; bit for bit
-// the same on any teams.
+// accuracy of each column of `solution`, straight from the elimination, as
+// AccuracyOf gives it; bit for bit the same on any teams. progress is asked
+// for a stop between the columns' parts (Cancelled).
 SolveDiagnostics DiagnosticsOf(const DiagnosedSystem& s, const Determinant& determinant,
-                               const Extended* solution, DiagnosticsTeams& teams);
+                               const Extended* solution, DiagnosticsTeams& teams,
+                               Progress& progress = NoProgress());
 
 // The condition estimate: Higham and Tisseur's estimate of the 1-norm of
 // (R A C)^-T, which is ||(R A C)^-1||inf (as LAPACK's xGECON), times normAs.
@@ -100,8 +103,21 @@ bool SingularToWorkingPrecision(Extended condition);
 // are estimated as above, and never taken below the first-order estimate
 // (R A)^-1 r of the error itself. The estimates are lower estimates of the
 // true norms, very rarely low by more than a small factor.
+//
+// When each column's own estimates would cost too much beside the solve
+// (EachColumnEstimated), the columns share theirs: for X straight from the
+// elimination (`fromElimination`) the bound of its backward error,
+// gamma(3n) |L| |U|, gives every figure with no residual at all; after a
+// refinement ||x - x*||inf <= ||(R A)^-1||inf ||w||inf. Each component is
+// then bounded by the normwise bound times ||x||inf / |x(i)|, and the
+// componentwise condition by ||(R A)^-1 diag(|R A| 1)||inf ||x||inf / min |x(i)|.
+// progress is asked for a stop between the columns.
 std::vector<ColumnAccuracy> AccuracyOf(const DiagnosedSystem& s, const Extended* solution,
-                                       bool singular, RangeTeam& team);
+                                       bool singular, bool fromElimination, RangeTeam& team,
+                                       Progress& progress = NoProgress());
+
+// Whether each of m columns of an order-n solve gets its own estimates.
+bool EachColumnEstimated(std::int32_t n, std::int32_t m);
 
 // The bound on |x(i) - x*(i)| / |x(i)| that a column's figures give for one
 // component: its normwise bound times ||x||inf / |x(i)| (+inf for a zero

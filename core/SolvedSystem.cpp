@@ -46,9 +46,9 @@ bool RowScalingIsExact(const Extended* original, std::int64_t stride, const Exte
 }  // namespace
 
 void SolvedSystem::Solve(axtype& augmented, axtype& solution, std::int32_t n, std::int32_t m,
-                         Progress& progress, bool diagnose) {
+                         Progress& progress, Diagnosis diagnosis) {
   Forget();
-  if (!diagnose) {
+  if (diagnosis == Diagnosis::kNone) {
     SolveSystem(augmented, solution, n, m, progress);
     return;
   }
@@ -62,26 +62,23 @@ void SolvedSystem::Solve(axtype& augmented, axtype& solution, std::int32_t n, st
     factors = system ? RoomFor(factorsSize) : nullptr;
     if (!factors) system.reset();
   }
-  DiagnosticsTeams teams(TeamThreads(n));
-  Equilibration scales = EquilibrationOf(augmented.Data(), n, columns, teams.accuracy);
-  const Extended normAs = EquilibratedNorm(augmented.Data(), n, columns, scales, teams.accuracy);
+  auto teams = std::make_unique<DiagnosticsTeams>(TeamThreads(n));
+  Equilibration scales = EquilibrationOf(augmented.Data(), n, columns, teams->accuracy);
+  const Extended normAs = EquilibratedNorm(augmented.Data(), n, columns, scales, teams->accuracy);
   bool copyExact = false;
   if (system) {
-    CopyRowScaled(augmented.Data(), columns, n, m, scales.row, system.get(), teams.accuracy);
+    CopyRowScaled(augmented.Data(), columns, n, m, scales.row, system.get(), teams->accuracy);
     copyExact = RowScalingIsExact(augmented.Data(), columns, system.get(), n, m, scales.row);
   }
   PivotExchanges exchanges;
   SolveSystem(augmented, solution, n, m, progress, exchanges);
 
   const LuFactors own(augmented.Data(), columns, n, exchanges);
-  const Determinant determinant = DeterminantOf(own);
+  determinant_ = DeterminantOf(own);
   if (factors) {
     CopyFactorsOfRowScaled(augmented.Data(), columns, n, exchanges, scales.row, factors.get(),
-                           teams.accuracy);
+                           teams->accuracy);
   }
-  const LuFactors lu = factors ? LuFactors(factors.get(), n, n, exchanges) : own;
-  SolveDiagnostics diagnostics =
-      DiagnosticsOf({lu, system.get(), m, scales, normAs}, determinant, solution.Data(), teams);
   n_ = n;
   m_ = m;
   system_ = std::move(system);
@@ -90,19 +87,55 @@ void SolvedSystem::Solve(axtype& augmented, axtype& solution, std::int32_t n, st
   scales_ = std::move(scales);
   copyExact_ = copyExact;
   normAs_ = normAs;
-  diagnostics_ = std::move(diagnostics);
+  teams_ = std::move(teams);
+  if (diagnosis == Diagnosis::kLater && factors_) {
+    pending_->store(true, std::memory_order_release);
+    return;
+  }
+  // Without the copies the factors read are those in Augmented, which the
+  // caller may change once Solve returns.
+  const LuFactors lu = factors_ ? LuFactors(factors_.get(), n, n, exchanges_)
+                                : LuFactors(augmented.Data(), columns, n, exchanges_);
+  diagnostics_ = DiagnosticsOf({lu, system_.get(), m, scales_, normAs_}, determinant_,
+                               solution.Data(), *teams_);
+  teams_.reset();
 }
 
-bool SolvedSystem::CanRefine() const { return diagnostics_ && system_ && factors_; }
+void SolvedSystem::Diagnose(const axtype& solution, Progress& progress) {
+  if (!DiagnosisPending()) return;
+  const LuFactors lu(factors_.get(), n_, n_, exchanges_);
+  SolveDiagnostics diagnostics;
+  try {
+    diagnostics = DiagnosticsOf({lu, system_.get(), m_, scales_, normAs_}, determinant_,
+                                solution.Data(), *teams_, progress);
+  } catch (const std::bad_alloc&) {
+    // No room for the estimates' vectors: the figures are not available.
+    diagnostics = SolveDiagnostics{};
+    diagnostics.determinant = determinant_;
+    diagnostics.condition = HUGE_VALL;
+  }
+  diagnostics_ = std::move(diagnostics);
+  pending_->store(false, std::memory_order_release);
+}
+
+const std::optional<SolveDiagnostics>& SolvedSystem::Diagnostics() const {
+  static const std::optional<SolveDiagnostics> kNone;
+  return DiagnosisPending() ? kNone : diagnostics_;
+}
+
+bool SolvedSystem::CanRefine() const {
+  return (diagnostics_ || DiagnosisPending()) && system_ && factors_;
+}
 
 void SolvedSystem::Refine(axtype& solution, Progress& progress) {
   if (!CanRefine()) return;
+  Diagnose(solution, progress);
   RangeTeam team(TeamThreads(n_));
   const LuFactors lu(factors_.get(), n_, n_, exchanges_);
   const RefinementOutcome outcome = ::Refine(lu, system_.get(), m_, solution, progress, team);
   diagnostics_->refinement = outcome;
   diagnostics_->columns = AccuracyOf({lu, system_.get(), m_, scales_, normAs_}, solution.Data(),
-                                     diagnostics_->singular, team);
+                                     diagnostics_->singular, false, team);
 }
 
 VerifiedEnclosure SolvedSystem::Prove(const axtype& solution, Progress& progress) const {
@@ -113,9 +146,11 @@ VerifiedEnclosure SolvedSystem::Prove(const axtype& solution, Progress& progress
 }
 
 void SolvedSystem::Forget() {
+  pending_->store(false, std::memory_order_release);
   system_.reset();
   factors_.reset();
   exchanges_ = {};
   copyExact_ = false;
+  teams_.reset();
   diagnostics_.reset();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -24,14 +25,29 @@
 // still come from the factors in Augmented, read before Solve returns; the
 // columns' accuracy and refinement are then not available
 // (SolveDiagnostics::systemKept is false).
+// When the diagnostics of a solve are worked out.
+enum class Diagnosis {
+  kNone,   // never: SolveSystem alone, nothing copied or kept
+  kLater,  // by Diagnose, after the solve; the copies are made by the solve
+  kNow,    // by the solve itself
+};
+
 class SolvedSystem {
  public:
   // SolveSystem(augmented, solution, n, m, progress), bit for bit, with its
-  // faults and its cancel; after one of them nothing is kept. Without
-  // `diagnose` it is SolveSystem alone: nothing is copied, kept or worked
-  // out, and Diagnostics() is empty.
+  // faults and its cancel; after one of them nothing is kept.
   void Solve(axtype& augmented, axtype& solution, std::int32_t n, std::int32_t m,
-             Progress& progress, bool diagnose = true);
+             Progress& progress, Diagnosis diagnosis = Diagnosis::kNow);
+
+  // Whether a Solve with Diagnosis::kLater still waits for Diagnose. Safe
+  // to ask from any thread while Diagnose runs on another.
+  bool DiagnosisPending() const { return pending_->load(std::memory_order_acquire); }
+  // Works out the diagnostics of `solution`, the X of that Solve, on the
+  // solve's threads; progress is asked for a stop between their parts, and
+  // a stop (Cancelled) leaves them pending. It changes nothing another
+  // thread reads but DiagnosisPending and, once that is false, Diagnostics:
+  // the window runs it on a thread of its own while it shows X.
+  void Diagnose(const axtype& solution, Progress& progress);
 
   // Whether Solve has kept a system that Refine can use.
   bool CanRefine() const;
@@ -47,8 +63,8 @@ class SolvedSystem {
   // EncloseSolution does.
   VerifiedEnclosure Prove(const axtype& solution, Progress& progress) const;
 
-  // The diagnostics of the last Solve, or none.
-  const std::optional<SolveDiagnostics>& Diagnostics() const { return diagnostics_; }
+  // The diagnostics of the last Solve, or none (also while they are pending).
+  const std::optional<SolveDiagnostics>& Diagnostics() const;
 
   // Releases the copies and the diagnostics.
   void Forget();
@@ -62,5 +78,8 @@ class SolvedSystem {
   Equilibration scales_;
   bool copyExact_ = false;  // system_ holds the system's values scaled exactly
   Extended normAs_ = 0;     // ||R A C||inf
+  Determinant determinant_;
+  std::unique_ptr<DiagnosticsTeams> teams_;  // kept for a later Diagnose
+  std::unique_ptr<std::atomic<bool>> pending_ = std::make_unique<std::atomic<bool>>(false);
   std::optional<SolveDiagnostics> diagnostics_;
 };

@@ -145,6 +145,8 @@ TForm1::TForm1(ProblemState& problem, CommandToolkit& dialogs, QWidget* parent)
   PlaceControls();
   BindControls();
   Run([this] { commands_.FormCreate(); });
+  // X shows at once; the results window works out how far to trust it.
+  commands_.SetDiagnosis(Diagnosis::kLater);
   FitCaptions();
   // A screen too narrow for the controls shows them over a scroll bar,
   // where it has the height for it.
@@ -391,6 +393,8 @@ void TForm1::RefineSolution() {
   const WaitCursor busy;
   Run([this] { commands_.RefineSolution(); });
 }
+
+void TForm1::DiagnoseSolution(Progress& progress) { commands_.DiagnoseSolution(progress); }
 
 void TForm1::SaveResults() {
   Run([this] { commands_.SaveResults(); });

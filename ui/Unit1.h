@@ -54,6 +54,9 @@ class TForm1 : public QWidget {
   // "Уточнить" of the results window: the refine command, as a button of
   // this window runs its handler.
   void RefineSolution();
+  // The results window's diagnosis of the X it shows, on its own thread
+  // (MainWindowCommands::DiagnoseSolution).
+  void DiagnoseSolution(Progress& progress);
 
   // Takes the window's size and place from `settings`, where a former run
   // kept them, and keeps them there when the window closes.

@@ -10,6 +10,7 @@
 #include <QScrollBar>
 #include <QStyle>
 #include <algorithm>
+#include <system_error>
 
 #include "ui/AnchorLayout.h"
 #include "ui/EnterPressesButton.h"
@@ -117,9 +118,50 @@ void TForm3::FormActivate() {
   ShowStatus();
   StringGrid1->FitColumnsToTexts();
   FitToScreen();
+  StartDiagnosis();
+}
+
+TForm3::~TForm3() { EndDiagnosis(true); }
+
+void TForm3::done(int result) {
+  EndDiagnosis(true);
+  QDialog::done(result);
+}
+
+void TForm3::StartDiagnosis() {
+  if (!diagnose_ || diagnosis_.joinable() || problem_.ShownResidual ||
+      !problem_.Solved.DiagnosisPending())
+    return;
+  stopDiagnosis_.Set(false);
+  try {
+    diagnosis_ = std::thread([this] {
+      try {
+        diagnose_(stopDiagnosis_);
+      } catch (...) {
+        // A stop, or no memory for a thread of the estimates: the figures
+        // stay pending and "Уточнить" works them out.
+      }
+      QMetaObject::invokeMethod(
+          this, [this] { EndDiagnosis(false); }, Qt::QueuedConnection);
+    });
+  } catch (const std::system_error&) {
+    // No thread: "Уточнить" and a later showing work them out.
+  }
+}
+
+void TForm3::EndDiagnosis(bool stop) {
+  if (!diagnosis_.joinable()) return;
+  stopDiagnosis_.Set(stop);
+  diagnosis_.join();
+  if (!stop && isVisible()) {
+    model_.Refresh();
+    ShowStatus();
+    FitToScreen();
+  }
 }
 
 void TForm3::Button1Click() {
+  EndDiagnosis(false);
   if (refine_) refine_();
   FormActivate();
   // The button may now be disabled; Enter should still close the window.
@@ -137,9 +179,10 @@ void TForm3::ShowStatus() {
   Label1->setText(QString::fromStdString(status.text));
   Label1->setStyleSheet(status.warning ? kWarningStyle : QString());
   const std::optional<SolveDiagnostics>& diagnostics = problem_.Solved.Diagnostics();
-  Button1->setVisible(!problem_.ShownResidual && diagnostics.has_value());
-  Button1->setEnabled(problem_.Solved.CanRefine() && diagnostics &&
-                      diagnostics->refinement.end != RefinementEnd::kConverged);
+  const bool pending = problem_.Solved.DiagnosisPending();
+  Button1->setVisible(!problem_.ShownResidual && (diagnostics.has_value() || pending));
+  Button1->setEnabled(problem_.Solved.CanRefine() &&
+                      (pending || diagnostics->refinement.end != RefinementEnd::kConverged));
 }
 
 void TForm3::FitToScreen() {

@@ -3,8 +3,11 @@
 #include <QDialog>
 #include <QLocale>
 #include <QString>
+#include <atomic>
 #include <functional>
+#include <thread>
 
+#include "core/Progress.h"
 #include "core/Unit2.h"
 #include "ui/QtDialogs.h"
 #include "ui/ResultsModel.h"
@@ -48,12 +51,36 @@ class TForm3 : public QDialog {
   // What "Сохранить…" runs: the save of what the window shows, under the
   // top-level handler.
   void SetSaveCommand(std::function<void()> save) { save_ = std::move(save); }
+  // What works out how far the solution shown can be trusted when its solve
+  // left that for later (SolvedSystem::DiagnosisPending): it runs on a
+  // thread of its own once the window shows X, the status line reading
+  // "оценка точности…" until it is done; closing the window stops it, and
+  // "Уточнить" waits for it.
+  void SetDiagnoseCommand(std::function<void(Progress&)> diagnose) {
+    diagnose_ = std::move(diagnose);
+  }
+
+  ~TForm3() override;
 
  protected:
   void showEvent(QShowEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
+  void done(int result) override;
 
  private:
+  // The stop a closing window asks of the diagnosis.
+  class StopRequest : public Progress {
+   public:
+    bool CancelRequested() const override { return stop_.load(std::memory_order_relaxed); }
+    void Set(bool stop) { stop_.store(stop, std::memory_order_relaxed); }
+
+   private:
+    std::atomic<bool> stop_{false};
+  };
+
+  void StartDiagnosis();
+  // Waits for the diagnosis, with a stop first when asked; then shows it.
+  void EndDiagnosis(bool stop);
   void FormActivate();
   void StartAtFirstCell();
   void Button1Click();
@@ -67,6 +94,9 @@ class TForm3 : public QDialog {
   std::string separator_;
   std::function<void()> refine_;
   std::function<void()> save_;
+  std::function<void(Progress&)> diagnose_;
+  std::thread diagnosis_;
+  StopRequest stopDiagnosis_;
   ResultsTable results_;
   ResultsModel model_;
   // The error box of a fault in the grid's copy, as the main window shows it.

@@ -54,6 +54,8 @@ int RunBatch(const BatchOptions& options, StandardOutput& out) {
       }
     });
   }
+  // Nobody asked how far X can be trusted: nothing is copied or estimated.
+  commands.SetDiagnosis(options.info || options.refine ? Diagnosis::kNow : Diagnosis::kNone);
   if (options.refine) dialogs.RefineBeforeShowing([&] { commands.RefineSolution(); });
   if (options.output) dialogs.KeepResults();
   const int solved = Run(dialogs, [&] {

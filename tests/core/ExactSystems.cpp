@@ -338,6 +338,8 @@ const std::vector<NamedSystem>& AllSystems() {
       {"TiedIteratesOfOrder100", tied(100, 0x1p24L, 3)},
       {"RandomIntegers50", random(50, 4, 3, unscaled)},
       {"RandomIntegers150", random(150, 5, 1, unscaled)},
+      // So many columns that they share their estimates.
+      {"RandomIntegers150WithSixtyColumns", random(150, 13, 60, unscaled)},
   };
   return systems;
 }

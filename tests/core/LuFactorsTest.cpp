@@ -172,3 +172,68 @@ TEST(SolvedSystemTest, DiagnosticsDoNotDependOnTheThreadCount) {
 }
 
 }  // namespace
+
+namespace {
+
+// Asks for a stop from the first question on.
+class StopAtOnce : public Progress {
+ public:
+  bool CancelRequested() const override { return true; }
+};
+
+std::vector<Extended> FiguresOf(const SolveDiagnostics& d) {
+  std::vector<Extended> figures{d.condition, d.determinant.mantissa};
+  for (const ColumnAccuracy& c : d.columns) {
+    figures.insert(figures.end(), {c.backwardError, c.errorBound, c.componentwiseCondition,
+                                   c.componentwiseBackwardError, c.componentwiseErrorBound});
+  }
+  return figures;
+}
+
+// A solve of a copy of `system`, n x m.
+struct SolvedCopy {
+  SolvedCopy(const axtype& system, std::int32_t n, std::int32_t m, Diagnosis diagnosis)
+      : augmented(system) {
+    solution.SetLength(std::int64_t{n} * m);
+    solved.Solve(augmented, solution, n, m, NoProgress(), diagnosis);
+  }
+  axtype augmented;
+  axtype solution;
+  SolvedSystem solved;
+};
+
+TEST(SolvedSystemTest, WithoutDiagnosisTheSolveIsSolveSystemAloneAndKeepsNothing) {
+  const std::int32_t n = 90;
+  const axtype system = RandomSystem(n, 2, 21);
+  axtype plain = system;
+  axtype plainSolution;
+  plainSolution.SetLength(std::int64_t{n} * 2);
+  SolveSystem(plain, plainSolution, n, 2);
+  const SolvedCopy none(system, n, 2, Diagnosis::kNone);
+  const axtype& solution = none.solution;
+  EXPECT_EQ(BitsOf({solution.Data(), solution.Data() + solution.Length()}),
+            BitsOf({plainSolution.Data(), plainSolution.Data() + plainSolution.Length()}));
+  EXPECT_FALSE(none.solved.Diagnostics().has_value());
+  EXPECT_FALSE(none.solved.DiagnosisPending());
+  EXPECT_FALSE(none.solved.CanRefine());
+}
+
+TEST(SolvedSystemTest, DiagnosisLaterGivesTheFiguresOfDiagnosisNowAndAStopLeavesThemPending) {
+  const std::int32_t n = 120;
+  const axtype system = RandomSystem(n, 2, 23);
+  const SolvedCopy now(system, n, 2, Diagnosis::kNow);
+  SolvedCopy later(system, n, 2, Diagnosis::kLater);
+  EXPECT_TRUE(later.solved.DiagnosisPending());
+  EXPECT_FALSE(later.solved.Diagnostics().has_value());
+  EXPECT_TRUE(later.solved.CanRefine());
+  StopAtOnce stop;
+  EXPECT_THROW(later.solved.Diagnose(later.solution, stop), Cancelled);
+  EXPECT_TRUE(later.solved.DiagnosisPending());
+  later.solved.Diagnose(later.solution, NoProgress());
+  EXPECT_FALSE(later.solved.DiagnosisPending());
+  ASSERT_TRUE(later.solved.Diagnostics().has_value());
+  EXPECT_EQ(BitsOf(FiguresOf(*later.solved.Diagnostics())),
+            BitsOf(FiguresOf(*now.solved.Diagnostics())));
+}
+
+}  // namespace

@@ -68,8 +68,11 @@ TEST_P(SolveAccuracyTest, ErrorBoundsAreNeverBelowTheTrueErrorNormwiseOrComponen
       EXPECT_LE(componentwiseError, std::pow(10.0L, -column.componentwiseCorrectDigits))
           << "column " << j;
     }
+    // Columns that share their estimates bound the backward error by the
+    // elimination's, gamma(3n) |L| |U|, instead of measuring it.
     if (!NearTheSubnormalRange(exact)) {
-      EXPECT_LE(column.backwardError, 1e-17L) << "column " << j;
+      EXPECT_LE(column.backwardError, EachColumnEstimated(exact.n, exact.m) ? 1e-17L : 1e-14L)
+          << "column " << j;
     }
     EXPECT_LE(column.backwardError, column.componentwiseBackwardError * 2) << "column " << j;
   }
@@ -147,6 +150,15 @@ INSTANTIATE_TEST_SUITE_P(ExactSystems, SolveAccuracyTest, testing::ValuesIn(Exac
                          [](const testing::TestParamInfo<std::string>& info) {
                            return info.param;
                          });
+
+TEST(SharedEstimatesTest, ColumnsShareTheirEstimatesOnlyWhenTheirOwnWouldCostTooMuch) {
+  EXPECT_TRUE(EachColumnEstimated(2000, 1));
+  EXPECT_TRUE(EachColumnEstimated(1000, 1));
+  EXPECT_TRUE(EachColumnEstimated(50, 3));
+  EXPECT_FALSE(EachColumnEstimated(1000, 100));
+  EXPECT_FALSE(EachColumnEstimated(1000, 1000));
+  EXPECT_FALSE(EachColumnEstimated(150, 60));
+}
 
 // The tridiagonal system of a spread solution: the normwise bound promises
 // nearly every digit, but the smallest components have none, and the

@@ -1,4 +1,5 @@
 #include <QApplication>
+#include <QAtomicInt>
 #include <QClipboard>
 #include <QColor>
 #include <QHeaderView>
@@ -20,6 +21,7 @@
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/WindowDriver.h"
 #include "ui/Unit3.h"
+#include "ui/commands/ResultsStatus.h"
 
 namespace {
 
@@ -340,6 +342,45 @@ class ResultsWindowTest : public QObject {
              qPrintable(model.data(last, Qt::ToolTipRole).toString()));
     QVERIFY2(form.findChild<QLabel*>("Label1")->text().endsWith(": x(8)"),
              qPrintable(form.findChild<QLabel*>("Label1")->text()));
+  }
+
+  void aSolveThatLeftItsDiagnosticsForLaterShowsXAndThenTheFigures() {
+    ProblemState problem;
+    problem.Order = 300;
+    problem.RhsCount = 1;
+    AllocArrays(problem);
+    for (std::int64_t i = 0; i < 300; ++i) {
+      for (std::int64_t j = 0; j < 301; ++j)
+        problem.Augmented[i * 301 + j] = i == j ? 4 : static_cast<Extended>((i * 7 + j * 3) % 5);
+    }
+    problem.Solved.Solve(problem.Augmented, problem.Solution, 300, 1, NoProgress(),
+                         Diagnosis::kLater);
+    std::copy_n(problem.Solution.Data(), 300, problem.Shown.Data());
+    TForm3 form(problem, ",");
+    QAtomicInt runs = 0;
+    form.SetDiagnoseCommand([&](Progress& progress) {
+      runs.fetchAndAddRelaxed(1);
+      problem.Solved.Diagnose(problem.Solution, progress);
+    });
+    const QLabel& status = *form.findChild<QLabel*>("Label1");
+    form.show();
+    QCOMPARE(WindowDriver(form).Texts("StringGrid1").cells.size(), 300);
+    QTRY_VERIFY2(status.text().startsWith("Число обусловленности ≈ "), qPrintable(status.text()));
+    QCOMPARE(runs.loadRelaxed(), 1);
+    QVERIFY(form.findChild<QPushButton*>("Button1")->isEnabled());
+  }
+
+  void theStatusSaysTheFiguresAreComingWhileTheyArePending() {
+    ProblemState problem;
+    SolveNearlySingular(problem, 0.5);
+    problem.Solved.Solve(problem.Augmented, problem.Solution, 2, 1, NoProgress(),
+                         Diagnosis::kLater);
+    QCOMPARE(QString::fromStdString(StatusOf(problem, ",").text), QString("оценка точности…"));
+    TForm3 form(problem, ",");
+    form.show();
+    // Without a diagnose command nothing works them out; "Уточнить" would.
+    QCOMPARE(form.findChild<QLabel*>("Label1")->text(), QString("оценка точности…"));
+    QVERIFY(form.findChild<QPushButton*>("Button1")->isEnabled());
   }
 
   void refineRunsItsCommandAndShowsTheRefinedSolution() {

@@ -167,7 +167,8 @@ bool MainWindowCommands::Solve() {
   bool zeroMatrix = false;
   toolkit_.RunLong(kSolvingStep, [&](Progress& progress) {
     zeroMatrix = LooksLikeZeroMatrix(problem_.Augmented, n, m);
-    if (!zeroMatrix) problem_.Solved.Solve(problem_.Augmented, problem_.Solution, n, m, progress);
+    if (!zeroMatrix)
+      problem_.Solved.Solve(problem_.Augmented, problem_.Solution, n, m, progress, diagnosis_);
   });
   if (zeroMatrix) {
     problem_.Solved.Forget();
@@ -185,6 +186,10 @@ void MainWindowCommands::RefineSolution() {
     problem_.Solved.Refine(problem_.Solution, progress);
   });
   SolutionIntoShown();
+}
+
+void MainWindowCommands::DiagnoseSolution(Progress& progress) {
+  problem_.Solved.Diagnose(problem_.Solution, progress);
 }
 
 void MainWindowCommands::SolutionIntoShown() {

@@ -91,6 +91,15 @@ class MainWindowCommands {
   // follow use the refined X. Nothing happens when the solve kept no copy of
   // A and B. Cancelled keeps the unrefined X.
   void RefineSolution();
+  // When Solve works out how far X can be trusted (SolvedSystem::Solve's
+  // Diagnosis): as it solves unless told otherwise. The window asks for
+  // later, so that X shows as fast as a plain solve, and slau-solve for never
+  // unless --info or --refine needs them.
+  void SetDiagnosis(Diagnosis diagnosis) { diagnosis_ = diagnosis; }
+  // Works out the pending diagnostics of Solution (SolvedSystem::Diagnose)
+  // on the calling thread: the results window calls it from a thread of its
+  // own while it shows X. Cancelled leaves them pending; nothing else raises.
+  void DiagnoseSolution(Progress& progress);
   // The check: GridsToText again (Augmented back to the typed values; on its
   // message the check ends), then Shown = A * X - B (MulMatrix and
   // SubtractRightSides on Augmented and Solution) and the results window
@@ -227,4 +236,5 @@ class MainWindowCommands {
   ProblemState& problem_;
   CommandToolkit& toolkit_;
   MainWindowState window_;
+  Diagnosis diagnosis_ = Diagnosis::kNow;
 };

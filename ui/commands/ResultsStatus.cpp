@@ -23,6 +23,7 @@ constexpr const char* kRefinedToTheLastPlace =
     "; после уточнения решение верно до последнего знака расширенной точности";
 constexpr const char* kNoMemory = "; для оценки погрешности не хватило памяти";
 constexpr const char* kResidualLead = "Наибольшая невязка по столбцам: ";
+constexpr const char* kPending = "оценка точности…";
 constexpr const char* kInNorm = " (в норме), в компонентах не менее ";
 constexpr const char* kComponentBoundLead = "погрешность не более ";
 constexpr const char* kComponentDigitsLead = ", верных знаков не менее ";
@@ -136,6 +137,8 @@ ResultsStatus StatusOf(const ProblemState& problem, std::string_view separator) 
   ResultsStatus status;
   if (problem.ShownResidual) {
     status.text = ResidualStatus(problem, separator);
+  } else if (problem.Solved.DiagnosisPending()) {
+    status.text = kPending;
   } else if (diagnostics) {
     status.text = SolutionStatus(problem, *diagnostics, separator, status.warning);
   }

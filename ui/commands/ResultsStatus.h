@@ -18,7 +18,8 @@ struct ResultsStatus {
 // certain of: "верных знаков не менее 19", or, when a component is certain
 // of fewer than the norm, both figures and the least accurate component
 // ("верных знаков не менее 19 (в норме), в компонентах не менее 0: x(9)";
-// x(i, j) with several columns).
+// x(i, j) with several columns). While they are worked out, after a solve
+// that left them for later, "оценка точности…".
 ResultsStatus StatusOf(const ProblemState& problem, std::string_view separator);
 
 // For cell x(i, j) of the solution shown (counted from 0), when its
