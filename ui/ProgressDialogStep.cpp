@@ -14,6 +14,7 @@
 #include <system_error>
 #include <thread>
 
+#include "ui/BoxTitle.h"
 #include "ui/InputOnlyToWindow.h"
 #include "ui/WaitCursor.h"
 
@@ -113,7 +114,7 @@ void ShowProgressUntilEnd(const QString& what, const StepThread& step, SharedPro
   const UsersTurn turn;
   QProgressDialog dialog(what, QStringLiteral("Отмена"), 0, kBarSteps,
                          QApplication::activeWindow());
-  dialog.setWindowTitle(QStringLiteral("slau"));
+  dialog.setWindowTitle(kBoxTitle);
   dialog.setWindowModality(Qt::NonModal);
   dialog.setMinimumDuration(0);
   dialog.setAutoClose(false);

@@ -8,6 +8,7 @@
 #include <QSettings>
 #include <algorithm>
 
+#include "ui/BoxTitle.h"
 #include "ui/FormGeometry.h"
 #include "ui/ProgressDialogStep.h"
 #include "ui/Unit3.h"
@@ -15,14 +16,12 @@
 
 namespace {
 
-const QString kTitle = QStringLiteral("slau");
-
 QString FromUtf8(const std::string& text) { return QString::fromStdString(text); }
 
 int ShowBox(QMessageBox::Icon icon, const std::string& text, QMessageBox::StandardButtons buttons,
             QMessageBox::StandardButton defaultButton) {
   const UsersTurn turn;
-  QMessageBox box(icon, kTitle, FromUtf8(text), buttons, QApplication::activeWindow());
+  QMessageBox box(icon, kBoxTitle, FromUtf8(text), buttons, QApplication::activeWindow());
   box.setDefaultButton(defaultButton);
   return box.exec();
 }

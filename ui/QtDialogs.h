@@ -6,7 +6,7 @@ class QSettings;
 class TForm3;
 
 // The commands' dialogs shown with Qt: message boxes titled with the
-// application's name "slau", Qt's own file dialogs, and the results window.
+// program's name «Решение СЛАУ», Qt's own file dialogs, and the results window.
 // Each box is modal and returns when the user has answered; long steps run
 // with a progress dialog.
 class QtDialogs : public CommandToolkit {

@@ -75,7 +75,7 @@ class ProgressDialogTest : public QObject {
     QVERIFY_THROWS_EXCEPTION(Cancelled,
                              RunWithProgressDialog("Чтение файла...", RunUntilCancelled));
     QCOMPARE(answers.Unanswered(), 0);
-    QCOMPARE(seen.title, QString("slau"));
+    QCOMPARE(seen.title, QString("Решение СЛАУ"));
     QCOMPARE(seen.label, QString("Чтение файла..."));
     QCOMPARE(seen.button, QString("Отмена"));
     QVERIFY(!seen.buttonIsDefault);

@@ -141,7 +141,7 @@ class QtDialogsTest : public QObject {
     QCOMPARE(program.answers.Unanswered(), 0);
     QCOMPARE(program.answers.Unexpected(), 0);
     QCOMPARE(seenCaptions, captions);
-    QCOMPARE(question.title, QString("slau"));
+    QCOMPARE(question.title, QString("Решение СЛАУ"));
     QCOMPARE(question.text, QString("Проверить решение ? "));
     QCOMPARE(question.icon, QMessageBox::Question);
     QCOMPARE(question.buttons.size(), 2);
@@ -211,13 +211,13 @@ class QtDialogsTest : public QObject {
     QVERIFY(!waiting());
   }
 
-  void aMessageShowsInABoxTitledSlau() {
+  void aMessageShowsInABoxTitledWithTheProgramsName() {
     Program program;
     SeenBox message;
     program.answers.Expect(LookAtBox(message, Press(QMessageBox::Ok)));
     program.driver.Perform({"Edit1=0", "Button1"});
     QCOMPARE(program.answers.Unanswered(), 0);
-    QCOMPARE(message.title, QString("slau"));
+    QCOMPARE(message.title, QString("Решение СЛАУ"));
     QCOMPARE(message.text, QString(" Данные не подготовлены. Не могу работать..."));
     QCOMPARE(message.icon, QMessageBox::NoIcon);
   }
@@ -231,7 +231,7 @@ class QtDialogsTest : public QObject {
                             "StringGrid2(1,0)=1", "Button1"});
     QCOMPARE(program.answers.Unanswered(), 0);
     QCOMPARE(program.answers.Unexpected(), 0);
-    QCOMPARE(error.title, QString("slau"));
+    QCOMPARE(error.title, QString("Решение СЛАУ"));
     QCOMPARE(error.icon, QMessageBox::Critical);
     const QStringList singular = {WithFinalPeriod(FaultText::kInvalidOperation).c_str(),
                                   WithFinalPeriod(FaultText::kDivisionByZero).c_str()};
