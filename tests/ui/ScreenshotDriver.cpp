@@ -13,6 +13,7 @@
 #include <QDir>
 #include <QFile>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QProgressDialog>
@@ -116,6 +117,13 @@ class Pictures {
 
  private:
   void Save(QWidget& window, const QString& name) const {
+    // The results window works its status line out after it shows.
+    if (auto* status = window.findChild<QLabel*>("Label1"); status && window.inherits("TForm3")) {
+      if (!QTest::qWaitFor(
+              [status] { return !status->text().startsWith(QStringLiteral("оценка")); }, 10000)) {
+        std::fprintf(stderr, "the status line of %s never came\n", qPrintable(name));
+      }
+    }
     const QString path = folder_.filePath(name);
     if (!window.grab().save(path)) std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
   }
@@ -165,6 +173,7 @@ int main(int argc, char* argv[]) {
   QtDialogs dialogs(form3);
   TForm1 form1(problem, dialogs);
   form3.SetRefineCommand([&form1] { form1.RefineSolution(); });
+  form3.SetDiagnoseCommand([&form1](Progress& progress) { form1.DiagnoseSolution(progress); });
   form3.SetSaveCommand([&form1] { form1.SaveResults(); });
   form1.show();
 
