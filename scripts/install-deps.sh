@@ -8,7 +8,7 @@ set -euo pipefail
 packages=(
   g++ cmake make
   qt6-base-dev qt6-translations-l10n
-  libcsv-dev
+  libcsv-dev qt6-charts-dev libqt6opengl6-dev
   libgtest-dev libgmock-dev libbenchmark-dev libeigen3-dev
   fonts-dejavu-core
   xvfb xauth imagemagick

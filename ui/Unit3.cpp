@@ -17,6 +17,7 @@
 #include "ui/FormFonts.h"
 #include "ui/FormGeometry.h"
 #include "ui/GridView.h"
+#include "ui/ResultsChart.h"
 #include "ui/commands/ResultsStatus.h"
 #include "ui/commands/TopLevelHandler.h"
 
@@ -28,6 +29,7 @@ const QSize kOuterSize(254, 393);
 const QRect kGridPlace(8, 8, 236, 249);
 const QRect kStatusPlace(8, 262, 236, 42);
 const QRect kSavePlace(8, 310, 81, 25);
+const QRect kChartTogglePlace(92, 310, 68, 25);
 const QRect kRefinePlace(8, 340, 81, 25);
 const QRect kOkPlace(163, 340, 81, 25);
 const QString kWarningStyle = QStringLiteral("color: #c00000;");
@@ -50,7 +52,9 @@ TForm3::TForm3(const ProblemState& problem, const QString& decimalSeparator, QWi
       BitBtn1(new QPushButton(style()->standardIcon(QStyle::SP_DialogOkButton), "OK", this)),
       Label1(new QLabel(this)),
       Button1(new QPushButton(QStringLiteral("Уточнить"), this)),
-      Button2(new QPushButton(QStringLiteral("Сохранить…"), this)) {
+      Button2(new QPushButton(QStringLiteral("Сохранить…"), this)),
+      Chart1(new ResultsChart(problem, decimalSeparator, this)),
+      Button3(new QPushButton(QStringLiteral("График"), this)) {
   setObjectName("Form3");
   setFont(FormFont());
   StringGrid1->setObjectName("StringGrid1");
@@ -68,18 +72,27 @@ TForm3::TForm3(const ProblemState& problem, const QString& decimalSeparator, QWi
   Button2->setAutoDefault(false);
   EnterPressesButton::InstallOn(*Button2);
   connect(Button2, &QPushButton::clicked, this, &TForm3::Button2Click);
+  Button3->setObjectName("Button3");
+  Button3->setAutoDefault(false);
+  EnterPressesButton::InstallOn(*Button3);
+  connect(Button3, &QPushButton::clicked, this, &TForm3::Button3Click);
+  Chart1->hide();
 
   const double scale = DesignScale(*this);
   auto* layout = new AnchorLayout(ClientSizeOfOuter(kOuterSize), scale, this);
   layout->AddWidget(StringGrid1, kGridPlace,
                     Qt::LeftEdge | Qt::TopEdge | Qt::RightEdge | Qt::BottomEdge);
   layout->AddWidget(Label1, kStatusPlace, Qt::LeftEdge | Qt::RightEdge | Qt::BottomEdge);
+  layout->AddWidget(Chart1, kGridPlace,
+                    Qt::LeftEdge | Qt::TopEdge | Qt::RightEdge | Qt::BottomEdge);
   layout->AddWidget(Button2, kSavePlace, Qt::LeftEdge | Qt::BottomEdge);
+  layout->AddWidget(Button3, kChartTogglePlace, Qt::LeftEdge | Qt::BottomEdge);
   layout->AddWidget(Button1, kRefinePlace, Qt::LeftEdge | Qt::BottomEdge);
   layout->AddWidget(BitBtn1, kOkPlace, Qt::RightEdge | Qt::BottomEdge);
   setTabOrder(BitBtn1, Button1);
   setTabOrder(Button1, Button2);
-  setTabOrder(Button2, StringGrid1);
+  setTabOrder(Button2, Button3);
+  setTabOrder(Button3, StringGrid1);
   resize(layout->sizeHint());
 }
 
@@ -115,6 +128,7 @@ void TForm3::StartAtFirstCell() {
 void TForm3::FormActivate() {
   results_.FormActivate();
   model_.Refresh();
+  if (Chart1->isVisible()) Chart1->ShowShown();
   ShowStatus();
   StringGrid1->FitColumnsToTexts();
   FitToScreen();
@@ -171,6 +185,18 @@ void TForm3::Button1Click() {
 void TForm3::Button2Click() {
   if (save_) save_();
   BitBtn1->setFocus();
+}
+
+void TForm3::Button3Click() {
+  ShowChart(!Chart1->isVisible());
+  BitBtn1->setFocus();
+}
+
+void TForm3::ShowChart(bool chart) {
+  if (chart) Chart1->ShowShown();
+  Chart1->setVisible(chart);
+  StringGrid1->setVisible(!chart);
+  Button3->setText(chart ? QStringLiteral("Таблица") : QStringLiteral("График"));
 }
 
 // "Уточнить" only beside a solution that a kept system can still improve.

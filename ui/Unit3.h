@@ -14,6 +14,7 @@
 #include "ui/commands/ResultsTable.h"
 
 class GridView;
+class ResultsChart;
 class QLabel;
 class QPushButton;
 
@@ -30,7 +31,8 @@ class QPushButton;
 // trusted (in red when it may be inaccurate), or the residual's largest
 // magnitudes after a check; "Уточнить" (Button1) refines the solution in
 // place while the window shows it; "Сохранить…" (Button2) saves what the
-// window shows to a file.
+// window shows to a file; "График" (Button3) shows it as a chart in the
+// grid's place (ResultsChart) and "Таблица" the grid again.
 //
 // OK has the focus and is the default button, so that Enter closes the
 // window; Ctrl+C and Ctrl+A still go to the grid, whose current cell is the
@@ -85,6 +87,9 @@ class TForm3 : public QDialog {
   void StartAtFirstCell();
   void Button1Click();
   void Button2Click();
+  void Button3Click();
+  // The chart in the grid's place, or the grid.
+  void ShowChart(bool chart);
   void ShowStatus();
   // As wide as the columns, the caption and the status line, as high as the
   // rows, each up to what the screen holds.
@@ -106,4 +111,6 @@ class TForm3 : public QDialog {
   QLabel* Label1;
   QPushButton* Button1;
   QPushButton* Button2;
+  ResultsChart* Chart1;
+  QPushButton* Button3;
 };

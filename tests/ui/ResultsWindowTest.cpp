@@ -1,9 +1,11 @@
 #include <QApplication>
 #include <QAtomicInt>
+#include <QChartView>
 #include <QClipboard>
 #include <QColor>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineSeries>
 #include <QPalette>
 #include <QPushButton>
 #include <QScreen>
@@ -422,6 +424,62 @@ class ResultsWindowTest : public QObject {
     QVERIFY(form.isVisible());
     QCOMPARE(form.focusWidget(), form.findChild<QPushButton*>("BitBtn1"));
     QVERIFY(save.geometry().top() >= form.findChild<QLabel*>("Label1")->geometry().bottom());
+  }
+
+  void chartShowsEachColumnInTheGridsPlaceAndTheHoverNamesRowAndValue() {
+    ProblemState problem;
+    problem.Order = 3;
+    problem.RhsCount = 2;
+    AllocArrays(problem);
+    const Extended shown[] = {1, -2, 0.5L, 4, 1.0L / 3, 8};
+    std::copy(std::begin(shown), std::end(shown), problem.Shown.Data());
+    TForm3 form(problem, ",");
+    form.show();
+    auto& toggle = *form.findChild<QPushButton*>("Button3");
+    QCOMPARE(toggle.text(), QString("График"));
+    toggle.click();
+    auto& chart = *form.findChild<QChartView*>("Chart1");
+    QVERIFY(chart.isVisible());
+    QVERIFY(!form.findChild<QWidget*>("StringGrid1")->isVisible());
+    QCOMPARE(toggle.text(), QString("Таблица"));
+    const QList<QAbstractSeries*> series = chart.chart()->series();
+    QCOMPARE(series.size(), 2);
+    const auto& second = static_cast<const QLineSeries&>(*series[1]);
+    QCOMPARE(second.points(), (QList<QPointF>{{1, -2}, {2, 4}, {3, 8}}));
+
+    // Anywhere over the plot near row 3, on no line: the row's values.
+    const QPointF nearRow3 =
+        chart.mapFromScene(chart.chart()->mapToPosition({2.8, 6.5}, series[0]));
+    QTest::mouseMove(chart.viewport(), nearRow3.toPoint());
+    const auto& hover = *chart.findChild<QLabel*>("Hover1");
+    QTRY_VERIFY(hover.isVisible());
+    QCOMPARE(hover.text(), QString("строка 3:\nстолбец 1: 0,333333333333333\nстолбец 2: 8"));
+    QTest::mouseMove(chart.viewport(), QPoint(1, 1));
+    QVERIFY(!hover.isVisible());
+
+    toggle.click();
+    QVERIFY(form.findChild<QWidget*>("StringGrid1")->isVisible());
+    QVERIFY(!chart.isVisible());
+  }
+
+  void chartOfTheResidualDrawsTheLogarithmOfItsMagnitudeWithoutZeros() {
+    ProblemState problem;
+    problem.Order = 3;
+    problem.RhsCount = 1;
+    AllocArrays(problem);
+    const Extended shown[] = {1e-19L, 0, -1e-17L};
+    std::copy(std::begin(shown), std::end(shown), problem.Shown.Data());
+    problem.ShownResidual = true;
+    TForm3 form(problem, ",");
+    form.show();
+    form.findChild<QPushButton*>("Button3")->click();
+    const auto& line = static_cast<const QLineSeries&>(
+        *form.findChild<QChartView*>("Chart1")->chart()->series().at(0));
+    QCOMPARE(line.count(), 2);
+    QCOMPARE(line.at(0).x(), 1.0);
+    QVERIFY(std::fabs(line.at(0).y() + 19) < 1e-9);
+    QCOMPARE(line.at(1).x(), 3.0);
+    QVERIFY(std::fabs(line.at(1).y() + 17) < 1e-9);
   }
 
   void enterOnAFocusedRefineButtonPressesItNotOk() {
