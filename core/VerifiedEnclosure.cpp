@@ -368,3 +368,33 @@ VerifiedEnclosure EncloseSolution(const LuFactors& factors, const Extended* syst
   enclosure.proven = true;
   return enclosure;
 }
+
+std::vector<Extended> ProvenRelativeErrors(const VerifiedEnclosure& enclosure,
+                                           const Extended* solution, std::int32_t n,
+                                           std::int32_t m) {
+  std::vector<Extended> bounds(static_cast<std::size_t>(m), 0);
+  // Directed, rounding up: each quotient an upper bound; r / 0 is +inf.
+  const ScopedRounding up(Rounding::kUp);
+  for (std::int64_t i = 0; i < n; ++i) {
+    for (std::int64_t j = 0; j < m; ++j) {
+      const Extended radius = enclosure.radius[i * m + j];
+      if (radius == 0) continue;
+      bounds[j] = Worse(bounds[j], radius / std::fabs(solution[i * m + j]));
+    }
+  }
+  return bounds;
+}
+
+std::int32_t ProvenCorrectDigits(Extended bound) {
+  constexpr std::int32_t kMostDigits = 19;
+  // Directed, rounding up: bound 10^(d + 1) is at least the exact product;
+  // the powers of ten up to 10^19 are exact.
+  const ScopedRounding up(Rounding::kUp);
+  std::int32_t digits = 0;
+  Extended power = 10;
+  while (digits < kMostDigits && bound * power <= 1) {
+    ++digits;
+    power *= 10;
+  }
+  return digits;
+}

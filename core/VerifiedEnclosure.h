@@ -37,3 +37,14 @@ struct VerifiedEnclosure {
 VerifiedEnclosure EncloseSolution(const LuFactors& factors, const Extended* system, std::int32_t m,
                                   const std::vector<int>& columnExponents, const Extended* solution,
                                   Progress& progress, RangeTeam& team);
+
+// Per column j of the n x m solution of a proven enclosure: the largest
+// radius(i, j) / |x(i, j)| over the rows, rounded up; +inf where x(i, j) is
+// zero and its radius is not, nothing where both are.
+std::vector<Extended> ProvenRelativeErrors(const VerifiedEnclosure& enclosure,
+                                           const Extended* solution, std::int32_t n,
+                                           std::int32_t m);
+
+// The decimal digits a relative error bound guarantees: the largest d in
+// 0 .. 19 with bound <= 10^-d, decided with rounding up.
+std::int32_t ProvenCorrectDigits(Extended bound);

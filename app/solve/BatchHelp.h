@@ -3,7 +3,7 @@
 // What slau-solve --help prints.
 inline constexpr const char* kBatchHelp =
     "Использование: slau-solve [--digits ТЕКСТ] [--check] [--hex]\n"
-    "                  [--data] [--output ФАЙЛ] [--refine] [--info] ФАЙЛ\n"
+    "                  [--data] [--output ФАЙЛ] [--refine] [--info] [--verify] ФАЙЛ\n"
     "Читает файл, как команда «Прочесть из файла» программы slau: файл данных,\n"
     "таблицу CSV, текстовую матрицу (numpy, Octave) или Matrix Market, узнавая\n"
     "формат по содержимому; решает систему A·X = B и печатает решение X: по\n"
@@ -19,8 +19,12 @@ inline constexpr const char* kBatchHelp =
     "                 correct digits:, componentwise correct digits:, refinement:\n"
     "                 (число обусловленности, определитель, обратные ошибки,\n"
     "                 границы погрешности и верные знаки каждого столбца в норме и\n"
-    "                 по компонентам, итог уточнения); без --info и --refine\n"
-    "                 точность не оценивается\n"
+    "                 по компонентам, итог уточнения); без --info, --refine и\n"
+    "                 --verify точность не оценивается\n"
+    "  --verify       после всего пустая строка и строки verified error bound:,\n"
+    "                 verified correct digits: (доказанная граница относительной\n"
+    "                 погрешности каждого столбца и верные знаки, которые она\n"
+    "                 гарантирует) или verified: failed, если доказать не удалось\n"
     "  --data         не решать, а напечатать текст, который записала бы команда\n"
     "                 «Записать в файл» (строки кончаются на CR LF)\n"
     "  --output ФАЙЛ  с --data: не печатать текст, а записать его в ФАЙЛ, как\n"

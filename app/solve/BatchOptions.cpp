@@ -24,6 +24,8 @@ std::optional<BatchOptions> ParseBatchOptions(std::span<const char* const> argum
       options.refine = true;
     } else if (argument == "--info") {
       options.info = true;
+    } else if (argument == "--verify") {
+      options.verify = true;
     } else if (argument == "--digits" && i + 1 < arguments.size()) {
       options.digitsText = arguments[++i];
     } else if (argument == "--output" && i + 1 < arguments.size()) {

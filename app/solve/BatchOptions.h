@@ -13,12 +13,13 @@ struct BatchOptions {
   std::optional<std::string> output;      // the file the data text or X is saved to
   bool refine = false;                    // print the refined X instead of the solver's
   bool info = false;                      // append how far X can be trusted
+  bool verify = false;                    // append the proof of X's accuracy
   std::string file;                       // kStandardInputPath for "-"
 };
 
 inline constexpr const char* kBatchUsage =
     "usage: slau-solve [--digits TEXT] [--check] [--hex] [--data] [--output FILE] [--refine]\n"
-    "                  [--info] FILE\n";
+    "                  [--info] [--verify] FILE\n";
 
 // The options from the arguments after the program's name, in any order, or
 // nothing when they are not the usage line's. A file whose name starts with

@@ -14,6 +14,7 @@
 #include "app/solve/BatchOutput.h"
 #include "app/solve/SolveInfo.h"
 #include "app/solve/StandardOutput.h"
+#include "app/solve/VerifiedInfo.h"
 #include "ui/commands/MainWindowCommands.h"
 #include "ui/commands/TopLevelHandler.h"
 
@@ -33,7 +34,7 @@ int Run(BatchDialogs& dialogs, const std::function<void()>& command) {
 // Everything runs under the top-level handler, as in the window: start-up,
 // the digits field, the read, then the solve (refined, and checked) or the
 // data text, printed or saved as the write command saves it; what --info
-// appends comes after all of it.
+// and then --verify append comes after all of it.
 int RunBatch(const BatchOptions& options, StandardOutput& out) {
   ProblemState problem;
   BatchDialogs dialogs(problem, options.hex, out, stderr);
@@ -55,7 +56,8 @@ int RunBatch(const BatchOptions& options, StandardOutput& out) {
     });
   }
   // Nobody asked how far X can be trusted: nothing is copied or estimated.
-  commands.SetDiagnosis(options.info || options.refine ? Diagnosis::kNow : Diagnosis::kNone);
+  commands.SetDiagnosis(options.info || options.refine || options.verify ? Diagnosis::kNow
+                                                                         : Diagnosis::kNone);
   if (options.refine) dialogs.RefineBeforeShowing([&] { commands.RefineSolution(); });
   if (options.output) dialogs.KeepResults();
   const int solved = Run(dialogs, [&] {
@@ -64,9 +66,16 @@ int RunBatch(const BatchOptions& options, StandardOutput& out) {
       SaveResultTables(*options.output, dialogs.KeptResults(), problem.Order, problem.RhsCount);
     }
   });
-  if (!options.info || !problem.Solved.Diagnostics()) return solved;
-  const int told = Run(dialogs, [&] { WriteSolveInfo(out, *problem.Solved.Diagnostics()); });
-  return told == kExitSuccess ? solved : told;
+  if (!problem.Solved.Diagnostics()) return solved;
+  if (options.info) {
+    const int told = Run(dialogs, [&] { WriteSolveInfo(out, *problem.Solved.Diagnostics()); });
+    if (told != kExitSuccess) return told;
+  }
+  if (options.verify) {
+    const int told = Run(dialogs, [&] { WriteVerifiedInfo(out, problem); });
+    if (told != kExitSuccess) return told;
+  }
+  return solved;
 }
 
 // The end of every run: what the buffer still holds goes out and the

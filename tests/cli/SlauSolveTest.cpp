@@ -889,4 +889,56 @@ TEST_F(SlauSolveTest, RefinePrintsTheRefinedSolution) {
   EXPECT_LE(steps, 20);
 }
 
+// The lines --verify appends, by key, after the empty line that starts them.
+std::map<std::string, std::string> VerifiedLines(const std::string& out) {
+  std::map<std::string, std::string> lines;
+  std::istringstream in(out.substr(out.rfind("\n\nverified") + 2));
+  for (std::string line; std::getline(in, line);) {
+    const std::size_t colon = line.find(": ");
+    lines[line.substr(0, colon)] = line.substr(colon + 2);
+  }
+  return lines;
+}
+
+// After everything else, --info's lines included; an X that is exact is
+// proven so.
+TEST_F(SlauSolveTest, VerifyAppendsTheProofAfterEverythingElse) {
+  const std::string file = File("a.txt", "2 1\r\n 1 2 5\r\n 3 4 11\r\n");
+  const Outcome info = Run({"--check", "--info", file});
+  const Outcome verified = Run({"--verify", "--check", "--info", file});
+  EXPECT_EQ(verified.status, 0) << verified.err;
+  EXPECT_EQ(verified.out,
+            info.out + "\nverified error bound: 0.0e+00\nverified correct digits: 19\n");
+}
+
+// One bound per column, above zero for an inexact X and within what kappa
+// allows; the refined X proven to the last digit; inf for a zero component
+// whose radius is not zero; failed where no proof can hold.
+TEST_F(SlauSolveTest, VerifyProvesWhatItCanAndSaysFailedWhereItCannot) {
+  const auto hilbert10 = VerifiedLines(Run({"--verify", File("a.txt", HilbertFile(10, 2))}).out);
+  const std::vector<std::vector<Extended>> bounds =
+      NumberLines(hilbert10.at("verified error bound"));
+  ASSERT_EQ(bounds.at(0).size(), 2u);
+  for (const Extended bound : bounds.at(0)) {
+    EXPECT_GT(bound, 0);
+    EXPECT_LT(bound, 1e-4L) << "kappa(H10) = 3.5e13";
+  }
+  EXPECT_EQ(hilbert10.at("verified correct digits"), "6 6");
+
+  const Outcome refined = Run({"--refine", "--verify", File("b.txt", HilbertFile(12, 2))});
+  EXPECT_EQ(refined.status, 0) << refined.err;
+  const auto refinedLines = VerifiedLines(refined.out);
+  EXPECT_EQ(refinedLines.at("verified correct digits"), "19 19") << refined.out;
+
+  // x = 1/3, y = 0: y comes out as 0 while its radius is not.
+  const auto zero =
+      VerifiedLines(Run({"--hex", "--verify", File("c.txt", "2 1\r\n 3 1 1\r\n 6 5 2\r\n")}).out);
+  EXPECT_EQ(zero.at("verified error bound"), "inf");
+  EXPECT_EQ(zero.at("verified correct digits"), "0");
+
+  const Outcome singular = Run({"--verify", File("d.txt", HilbertFile(16, 1))});
+  EXPECT_EQ(singular.status, 0) << singular.err;
+  EXPECT_TRUE(singular.out.ends_with("\n\nverified: failed\n")) << singular.out;
+}
+
 }  // namespace

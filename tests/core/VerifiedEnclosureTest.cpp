@@ -208,6 +208,27 @@ TEST(VerifiedEnclosure, ACancelAtAnyStepLeavesTheRoundingAsItWas) {
   }
 }
 
+// Per column the largest radius / |x|, rounded up: 0 for components both
+// zero, inf for a zero component with a radius; digits only where the bound
+// is at most 10^-d, which 0.1L, just above a tenth, is not.
+TEST(VerifiedEnclosure, RelativeBoundsAreRoundedUpAndDigitsNeverPromiseMoreThanTheBound) {
+  VerifiedEnclosure enclosure{true, {0x1p-70L, 1, 0, 0, 0x1p-70L, 0}};
+  const Extended solution[] = {0, 3, 0, 7, 1, 5};
+  const std::vector<Extended> bounds = ProvenRelativeErrors(enclosure, solution, 2, 3);
+  ASSERT_EQ(bounds.size(), 3u);
+  EXPECT_EQ(bounds[0], HUGE_VALL);
+  // The least Extended at or above 1/3, decided exactly in __float128.
+  EXPECT_GE(3 * static_cast<__float128>(bounds[1]), 1);
+  EXPECT_LT(3 * static_cast<__float128>(std::nextafter(bounds[1], 0.0L)), 1);
+  EXPECT_EQ(bounds[2], 0);
+  const struct {
+    Extended bound;
+    std::int32_t digits;
+  } cases[] = {{0, 19}, {0x1p-20L, 6}, {0.1L, 0},      {0.0625L, 1},
+               {1, 0},  {5e-20L, 19},  {HUGE_VALL, 0}, {NAN, 0}};
+  for (const auto& c : cases) EXPECT_EQ(ProvenCorrectDigits(c.bound), c.digits) << c.bound;
+}
+
 // The guard rounds the arithmetic of its thread and gives back the control
 // word on every way out, a fault passing through included.
 TEST(ScopedRounding, RoundsItsScopeAndRestoresTheControlWordAlsoOnAFault) {
