@@ -801,15 +801,21 @@ std::string HilbertFile(std::int64_t n, std::int64_t m) {
   return text.str();
 }
 
-// The lines --info appends, by key, after the empty line that starts them.
-std::map<std::string, std::string> InfoLines(const std::string& out) {
+// The lines of the output after the last empty line before `start`, by the
+// key before their ": ".
+std::map<std::string, std::string> KeyedLinesFrom(const std::string& out, const char* start) {
   std::map<std::string, std::string> lines;
-  std::istringstream in(out.substr(out.rfind("\n\ncondition: ") + 2));
+  std::istringstream in(out.substr(out.rfind(std::string("\n\n") + start) + 2));
   for (std::string line; std::getline(in, line);) {
     const std::size_t colon = line.find(": ");
     lines[line.substr(0, colon)] = line.substr(colon + 2);
   }
   return lines;
+}
+
+// The lines --info appends, by key, after the empty line that starts them.
+std::map<std::string, std::string> InfoLines(const std::string& out) {
+  return KeyedLinesFrom(out, "condition: ");
 }
 
 TEST_F(SlauSolveTest, InfoAppendsTheDiagnosticsAfterEverythingElse) {
@@ -891,13 +897,7 @@ TEST_F(SlauSolveTest, RefinePrintsTheRefinedSolution) {
 
 // The lines --verify appends, by key, after the empty line that starts them.
 std::map<std::string, std::string> VerifiedLines(const std::string& out) {
-  std::map<std::string, std::string> lines;
-  std::istringstream in(out.substr(out.rfind("\n\nverified") + 2));
-  for (std::string line; std::getline(in, line);) {
-    const std::size_t colon = line.find(": ");
-    lines[line.substr(0, colon)] = line.substr(colon + 2);
-  }
-  return lines;
+  return KeyedLinesFrom(out, "verified");
 }
 
 // After everything else, --info's lines included; an X that is exact is
