@@ -505,13 +505,14 @@ void SubtractScaledRowsAvx512(const RowBatch& batch, const Extended* pivotRow, s
   });
 }
 
-Avx512UpdateCounts Avx512UpdateCountsOfThisThread() { return countsOfThisThread; }
-
 #if defined(__clang__)
 #pragma clang attribute pop
 #else
 #pragma GCC pop_options
 #endif
+
+// Plain x86-64: callers may ask on any CPU.
+Avx512UpdateCounts Avx512UpdateCountsOfThisThread() { return countsOfThisThread; }
 #if !defined(__clang__)
 #pragma GCC diagnostic pop
 #endif

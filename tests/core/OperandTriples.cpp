@@ -40,6 +40,11 @@ std::int64_t OperandTriples::Uniform(std::int64_t lowest, std::int64_t highest) 
   return std::uniform_int_distribution<std::int64_t>(lowest, highest)(random_);
 }
 
+// A random value below 2^count, count 0 .. 64.
+std::uint64_t OperandTriples::BitsBelow(std::int64_t count) {
+  return count == 0 ? 0 : Bits() >> (64 - count);
+}
+
 // The value of the given fields, the exponent clamped to the 15 bits.
 Extended OperandTriples::Make(std::uint64_t significand, std::int64_t exponent, bool negative) {
   const auto upper = static_cast<std::uint16_t>(std::clamp<std::int64_t>(exponent, 0, 0x7FFF) |
@@ -64,7 +69,7 @@ Extended OperandTriples::SparseValue(std::int64_t exponent) {
 
 // Next to 2^63 or to 2^64 - 1.
 Extended OperandTriples::CrossingValue(std::int64_t exponent) {
-  const std::uint64_t offset = Bits() >> Uniform(1, 64);
+  const std::uint64_t offset = BitsBelow(Uniform(0, 63));
   const std::uint64_t significand = (Bits() & 1) ? kTopBit | offset : ~std::uint64_t{0} - offset;
   return Make(significand | kTopBit, std::clamp<std::int64_t>(exponent, 1, kLargestExponent),
               Bits() & 1);
@@ -142,7 +147,7 @@ Extended OperandTriples::TargetValue(Kind kind, Extended f, Extended y) {
       return SparseValue(near + Uniform(-3, 66));
     case Kind::kCancelling: {
       // t moved by a few of its last units (or none), across its binade too.
-      const Extended units = std::ldexp(static_cast<Extended>(Bits() >> Uniform(0, 64)),
+      const Extended units = std::ldexp(static_cast<Extended>(BitsBelow(Uniform(0, 64))),
                                         static_cast<int>(near - kBias - 63 - Uniform(0, 2)));
       const Extended x = (Bits() & 1) ? t + units : t - units;
       return std::isnormal(t) ? x : Normal(near);

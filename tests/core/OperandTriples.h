@@ -47,6 +47,7 @@ class OperandTriples {
   };
 
   std::uint64_t Bits() { return random_(); }
+  std::uint64_t BitsBelow(std::int64_t count);
   std::int64_t Uniform(std::int64_t lowest, std::int64_t highest);
   Extended Make(std::uint64_t significand, std::int64_t exponent, bool negative);
   Extended Normal(std::int64_t exponent);
