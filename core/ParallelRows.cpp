@@ -7,20 +7,17 @@
 #include <thread>
 #include <vector>
 
+#include "core/WorkSizes.h"
 #include "core/WorkerThreads.h"
 
 namespace {
-
-// Below this many cells a thread costs more to start than it saves: a cell
-// takes some tens of nanoseconds, a thread some tens of microseconds.
-constexpr std::int64_t kCellsPerThread = 16384;
 
 // The threads a pass over `count` rows gets: enough to give each a fair share
 // of cells, and no more than WorkerThreads().
 std::int64_t ThreadsForPass(std::int64_t count, std::int64_t rowCells) {
   const std::int64_t cells = count * std::max<std::int64_t>(rowCells, 1);
   return std::clamp<std::int64_t>(
-      cells / kCellsPerThread, 1,
+      cells / CurrentWorkSizes().cellsPerThread, 1,
       std::min<std::int64_t>(WorkerThreads(), std::max<std::int64_t>(count, 1)));
 }
 

@@ -5,6 +5,7 @@
 #include "core/Fault.h"
 #include "core/MachineMemory.h"
 #include "core/ParallelRows.h"
+#include "core/WorkSizes.h"
 #include "text/FileBytes.h"
 #include "text/FileReplacement.h"
 
@@ -20,8 +21,6 @@ std::size_t LineEnd(std::string_view bytes, std::size_t from = 0) {
   return i;
 }
 
-// A text is split in pieces of about this size, each on its own thread.
-constexpr std::size_t kSplitPiece = 1 << 20;
 // What a thread needs to pay for itself is counted in cells of about this size.
 constexpr std::size_t kBytesPerCell = 16;
 
@@ -48,22 +47,17 @@ std::size_t SplitLines(std::string_view bytes, std::string* lines = nullptr) {
 
 // Pieces of `bytes` that each hold whole lines, so that splitting them one by
 // one and joining the lines gives the lines of the whole.
-std::vector<std::string_view> WholeLinePieces(std::string_view bytes) {
+std::vector<std::string_view> WholeLinePieces(std::string_view bytes, std::size_t piece) {
   std::vector<std::string_view> pieces;
   std::size_t start = 0;
   while (start < bytes.size()) {
-    const std::size_t end = bytes.size() - start <= kSplitPiece
-                                ? bytes.size()
-                                : LineStartFrom(bytes, start + kSplitPiece);
+    const std::size_t end =
+        bytes.size() - start <= piece ? bytes.size() : LineStartFrom(bytes, start + piece);
     pieces.push_back(bytes.substr(start, end - start));
     start = end;
   }
   return pieces;
 }
-
-// Output is gathered into blocks of this size before each write, so that a
-// large text is never built whole in memory.
-constexpr std::size_t kWriteBlock = 1 << 20;
 
 }  // namespace
 
@@ -79,7 +73,10 @@ void DataText::SetText(std::string_view bytes, Progress& progress) {
   // Two passes over the pieces, each on several threads: the lines are
   // counted, then split straight into their places, so that no line is held
   // twice (a line costs its text and one string).
-  const std::vector<std::string_view> pieces = WholeLinePieces(bytes);
+  // Pieces of about a byte piece each (WorkSizes), each on its own thread.
+  const std::size_t piece = CurrentWorkSizes().bytePiece;
+  const std::vector<std::string_view> pieces = WholeLinePieces(bytes, piece);
+  const auto pieceCells = static_cast<std::int64_t>(piece / kBytesPerCell);
   std::vector<std::size_t> firstLines(pieces.size() + 1, 0);
   const auto countPiece = [&](std::int64_t piece) {
     const auto k = static_cast<std::size_t>(piece);
@@ -87,7 +84,7 @@ void DataText::SetText(std::string_view bytes, Progress& progress) {
     return true;
   };
   const std::int64_t pieceCount = static_cast<std::int64_t>(pieces.size());
-  RunRows(pieceCount, kSplitPiece / kBytesPerCell, progress, countPiece).RethrowRaised();
+  RunRows(pieceCount, pieceCells, progress, countPiece).RethrowRaised();
   for (std::size_t k = 0; k < pieces.size(); ++k) firstLines[k + 1] += firstLines[k];
 
   std::vector<std::string> lines;
@@ -99,24 +96,27 @@ void DataText::SetText(std::string_view bytes, Progress& progress) {
     SplitLines(pieces[k], lines.data() + firstLines[k]);
     return true;
   };
-  RunRows(pieceCount, kSplitPiece / kBytesPerCell, progress, splitPiece).RethrowRaised();
+  RunRows(pieceCount, pieceCells, progress, splitPiece).RethrowRaised();
   lines_ = std::move(lines);
 }
 
 void DataText::WriteLines(const std::function<void(std::string_view)>& write,
                           Progress& progress) const {
   const auto total = static_cast<std::int64_t>(lines_.size());
+  // Output is gathered into blocks of a byte piece each (WorkSizes) before each
+  // write, so that a large text is never built whole in memory.
+  const std::size_t blockSize = CurrentWorkSizes().bytePiece;
   std::string block;
-  block.reserve(kWriteBlock);
+  block.reserve(blockSize);
   for (std::size_t i = 0; i < lines_.size(); ++i) {
     const std::string& line = lines_[i];
-    if (block.size() + line.size() + kLineBreak.size() > kWriteBlock) {
+    if (block.size() + line.size() + kLineBreak.size() > blockSize) {
       write(block);
       block.clear();
       progress.Advance(static_cast<std::int64_t>(i), total);
       progress.StopIfCancelled();
     }
-    if (line.size() >= kWriteBlock) {
+    if (line.size() >= blockSize) {
       write(line);
     } else {
       block += line;

@@ -15,13 +15,11 @@
 
 #include "core/Fault.h"
 #include "core/MachineMemory.h"
+#include "core/WorkSizes.h"
 #include "text/PosixFile.h"
 
 namespace {
 
-// A file is read in pieces of at most this size, with a look for a cancel
-// after each.
-constexpr std::size_t kReadPiece = 1 << 20;
 // A source that is no regular file is waited on for at most this long at a
 // time, so that a cancel ends the read within 0.2 s however silent it is.
 constexpr int kWaitMilliseconds = 100;
@@ -53,7 +51,8 @@ bool ReadRegularFile(int fd, std::size_t size, std::string& bytes, Progress& pro
   SizeBuffer(bytes, size);
   std::size_t used = 0;
   while (used < size) {
-    const ssize_t got = ::read(fd, bytes.data() + used, std::min(size - used, kReadPiece));
+    const ssize_t got =
+        ::read(fd, bytes.data() + used, std::min(size - used, CurrentWorkSizes().bytePiece));
     if (got < 0 && errno == EINTR) continue;
     if (got < 0) return false;
     if (got == 0) break;
@@ -77,7 +76,8 @@ bool ReadStream(int fd, std::string& bytes, Progress& progress) {
     if (ready < 0 && errno != EINTR) return false;
     if (ready <= 0) continue;
     if (used == bytes.size()) SizeBuffer(bytes, std::max(2 * bytes.size(), kFirstStreamBuffer));
-    const ssize_t got = ::read(fd, bytes.data() + used, std::min(bytes.size() - used, kReadPiece));
+    const ssize_t got = ::read(fd, bytes.data() + used,
+                               std::min(bytes.size() - used, CurrentWorkSizes().bytePiece));
     if (got < 0 && (errno == EINTR || errno == EAGAIN)) continue;
     if (got < 0) return false;
     if (got == 0) break;

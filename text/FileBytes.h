@@ -16,8 +16,9 @@ inline constexpr const char* kStandardInputPath = "/dev/stdin";
 // opened anew, which would start a file again at its first byte and fails
 // for a socket: descriptor 0 is read from where it stands, whatever it is (a
 // file from its offset, as a shell's `read` left it), and stays open. A look
-// for a cancel follows every piece and every wait (Cancelled; progress counts
-// bytes read of the file's size, of 0 when unknown). Before the buffer grows,
+// for a cancel follows every piece (of a byte piece, WorkSizes) and every
+// wait (Cancelled; progress counts bytes read of the file's size, of 0 when
+// unknown). Before the buffer grows,
 // the machine is asked whether it can hold it and its reading: if not, "Out
 // of memory". A file that cannot be opened or read, or a folder, raises Fault
 // `Cannot open file "<full path>". <system error text>`.

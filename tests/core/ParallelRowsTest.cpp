@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "core/ParallelRows.h"
+#include "core/WorkSizes.h"
 #include "core/WorkerThreads.h"
 #include "tests/support/CancellingProgress.h"
 
@@ -118,11 +119,12 @@ struct OneThreadCase {
   std::int32_t threads;
 };
 
-// Below two threads' worth of cells (16384 each) a pass stays on the caller.
+// Below two threads' worth of cells a pass stays on the caller.
+constexpr std::int64_t kUnderTwoThreadsWorth = 2 * WorkSizes{}.cellsPerThread - 1;
 const OneThreadCase kOneThreadCases[] = {
     {"FewCells", 100, 100, 8},
-    {"JustUnderTwoThreadsWorth", 32767, 1, 8},
-    {"NoCellsCountAsOne", 32767, 0, 8},
+    {"JustUnderTwoThreadsWorth", kUnderTwoThreadsWorth, 1, 8},
+    {"NoCellsCountAsOne", kUnderTwoThreadsWorth, 0, 8},
     {"OneRowHoweverLarge", 1, kManyCells* kManyCells, 8},
     {"OneThreadSet", kRows, kManyCells, 1},
 };

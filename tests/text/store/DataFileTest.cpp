@@ -13,6 +13,7 @@
 
 #include "core/Fault.h"
 #include "tests/support/AllocationCounter.h"
+#include "tests/support/CellByCellReading.h"
 #include "text/DataFile.h"
 #include "text/TextGrid.h"
 
@@ -205,36 +206,11 @@ void ReadRow(std::string_view line, std::int64_t n, std::int64_t m, Grids& grids
   file.MoveRowsInto(grids.coefficients, grids.rightSides);
 }
 
-std::string_view Blankless(std::string_view s) {
-  while (!s.empty() && static_cast<unsigned char>(s.front()) <= 32) s.remove_prefix(1);
-  return s;
-}
-
-// The reading of one row done literally, a text per cell: each cell takes
-// the text before the next space and the rest loses that space and its
-// blanks, or takes "" when no space is left; the last right-side cell, or
-// without right sides the last coefficient when no space is left for it,
-// takes the rest.
+// The reading of `line` as the one row line of a file with header "n  m",
+// cell by cell.
 void ReadCellByCell(std::string_view line, std::int64_t n, std::int64_t m, Grids& grids) {
-  std::string_view s = Blankless(line);
-  const auto next = [&s](bool takesTheRest) {
-    const std::size_t p = s.find(' ');
-    if (takesTheRest) return std::string(s);
-    if (p == std::string_view::npos) return std::string();
-    std::string cell(s.substr(0, p));
-    s = Blankless(s.substr(p + 1));
-    return cell;
-  };
-  for (std::int64_t j = 1; j <= n; ++j) {
-    const bool takesTheRest = m == 0 && j == n && s.find(' ') == std::string_view::npos;
-    grids.coefficients.SetCell(j, kRow, next(takesTheRest));
-  }
-  for (std::int64_t j = 1; j <= m; ++j) grids.rightSides.SetCell(j, kRow, next(j == m));
-  // The rows up to n that the file has no line for.
-  for (std::int64_t r = kRow + 1; r <= n; ++r) {
-    for (std::int64_t j = 1; j <= n; ++j) grids.coefficients.SetCell(j, r, "");
-    for (std::int64_t j = 1; j <= m; ++j) grids.rightSides.SetCell(j, r, "");
-  }
+  ReadRowCellByCell(line, n, m, kRow, grids.coefficients, grids.rightSides);
+  EmptyRowsCellByCell(kRow + 1, n, m, grids.coefficients, grids.rightSides);
 }
 
 // Where the two grids' rows 1 .. 3 first differ, "" when they do not.

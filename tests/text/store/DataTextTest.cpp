@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "core/Fault.h"
+#include "core/WorkSizes.h"
 #include "core/WorkerThreads.h"
 #include "tests/support/CancellingProgress.h"
 #include "tests/support/TestFolder.h"
@@ -187,7 +188,7 @@ TEST(DataText, WrittenLinesReadBackToTheSameLines) {
 // A big text goes out in blocks of whole lines of at most a megabyte, a
 // longer line alone, and the blocks join to every line with its CR LF.
 TEST(DataText, WritesABigTextInBoundedBlocks) {
-  constexpr std::size_t kBlock = 1 << 20;
+  const std::size_t kBlock = WorkSizes{}.bytePiece;
   std::vector<std::string> lines(200000, " 1.12345678");
   lines[1000] = std::string(kBlock + 7, 'x');
   const DataText text = TextOfLines(lines);
@@ -353,7 +354,7 @@ TEST_F(DataTextFiles, LoadingAnEmptyFileGivesNoLines) {
 }
 
 // Texts above this size are split in pieces on several threads.
-constexpr std::size_t kPiece = 1 << 20;
+const std::size_t kPiece = WorkSizes{}.bytePiece;
 
 // The lines of `bytes` by the rule, read byte by byte: CR LF, a lone CR and a
 // lone LF each end a line; no line after a final break.
