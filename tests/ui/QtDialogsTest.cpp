@@ -506,6 +506,16 @@ class QtDialogsTest : public QObject {
     restarted.form.KeepGeometryIn(&settings);
     restarted.driver.Show();
     QCOMPARE(restarted.form.geometry(), kept);
+    const QRect screen = restarted.form.screen()->availableGeometry();
+    restarted.form.setGeometry(QRect(screen.bottomRight() - QPoint(100, 100), kept.size()));
+    restarted.form.close();
+
+    // Closed half off the screen, as on a larger one: it opens wholly on this one.
+    Program again;
+    again.form.KeepGeometryIn(&settings);
+    again.driver.Show();
+    QCOMPARE(again.form.size(), kept.size());
+    QVERIFY(screen.contains(again.form.frameGeometry()));
   }
 
   // Qt 6 asks for "Folder" where its Russian translation does not have it.
