@@ -33,23 +33,38 @@ void OrdersOnOneAndAllThreads(benchmark::internal::Benchmark* b) {
   b->UseRealTime()->Unit(benchmark::kMillisecond);
 }
 
-// SolveSystem plus the copies and every diagnostic.
+// The whole SolvedSystem::Solve with each Diagnosis: "diagnosis" 0 is the
+// plain solve (SolveSystem alone, what slau-solve without --info does), 1 the
+// solve with its copies and the figures left for later (what the window
+// waits for before it shows X), 2 the solve with every figure (slau-solve
+// --info). Their ratio is what the diagnostics cost, at m = 1, 100 and 1000.
 void BM_SolvedSystemSolve(benchmark::State& state) {
   const auto n = static_cast<std::int32_t>(state.range(0));
-  const axtype system = RandomSystem(n, 1);
+  const auto m = static_cast<std::int32_t>(state.range(1));
+  const auto diagnosis = static_cast<Diagnosis>(state.range(3));
+  const axtype system = RandomSystem(n, m);
   axtype solution;
-  solution.SetLength(n);
-  const ScopedWorkerThreads threads(static_cast<std::int32_t>(state.range(1)));
+  solution.SetLength(std::int64_t{n} * m);
+  const ScopedWorkerThreads threads(static_cast<std::int32_t>(state.range(2)));
   SolvedSystem solved;
   for (auto _ : state) {
     state.PauseTiming();
     axtype augmented = system;
     state.ResumeTiming();
-    solved.Solve(augmented, solution, n, 1, NoProgress());
+    solved.Solve(augmented, solution, n, m, NoProgress(), diagnosis);
     benchmark::DoNotOptimize(solution.Data());
   }
 }
-BENCHMARK(BM_SolvedSystemSolve)->Apply(OrdersOnOneAndAllThreads);
+BENCHMARK(BM_SolvedSystemSolve)->Apply([](benchmark::internal::Benchmark* b) {
+  const std::int32_t all = WorkerThreads();
+  b->ArgNames({"n", "m", "threads", "diagnosis"});
+  const std::int64_t sizes[][2] = {{1000, 1}, {1000, 100}, {1000, 1000}, {2000, 1}};
+  for (const auto& [n, m] : sizes) {
+    for (const std::int64_t diagnosis : {0, 1, 2}) b->Args({n, m, all, diagnosis});
+  }
+  for (const std::int64_t diagnosis : {0, 2}) b->Args({1000, 1, 1, diagnosis});
+  b->UseRealTime()->Unit(benchmark::kMillisecond);
+});
 
 // A finished solve of the benchmark system, m = 1, with the equilibrated
 // copies that SolvedSystem::Solve makes.

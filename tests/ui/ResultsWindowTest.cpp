@@ -15,8 +15,10 @@
 #include <QTableView>
 #include <QTest>
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
+#include <thread>
 
 #include "core/SolveSystem.h"
 #include "tests/support/ModalAnswers.h"
@@ -370,6 +372,28 @@ class ResultsWindowTest : public QObject {
     QTRY_VERIFY2(status.text().startsWith("Число обусловленности ≈ "), qPrintable(status.text()));
     QCOMPARE(runs.loadRelaxed(), 1);
     QVERIFY(form.findChild<QPushButton*>("Button1")->isEnabled());
+  }
+
+  void closingTheWindowStopsARunningDiagnosisAndWaitsForIt() {
+    ProblemState problem;
+    SolveNearlySingular(problem, 0.5);
+    problem.Solved.Solve(problem.Augmented, problem.Solution, 2, 1, NoProgress(),
+                         Diagnosis::kLater);
+    TForm3 form(problem, ",");
+    QAtomicInt started = 0;
+    QAtomicInt stopped = 0;
+    // A diagnosis that runs until it is asked to stop.
+    form.SetDiagnoseCommand([&](Progress& progress) {
+      started.storeRelaxed(1);
+      while (!progress.CancelRequested()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      stopped.storeRelaxed(1);
+      throw Cancelled();
+    });
+    form.show();
+    QTRY_COMPARE(started.loadRelaxed(), 1);
+    form.accept();
+    QCOMPARE(stopped.loadRelaxed(), 1);
+    QVERIFY(problem.Solved.DiagnosisPending());
   }
 
   void theStatusSaysTheFiguresAreComingWhileTheyArePending() {
