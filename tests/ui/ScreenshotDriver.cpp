@@ -10,6 +10,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QChartView>
 #include <QDir>
 #include <QFile>
 #include <QKeyEvent>
@@ -20,6 +21,7 @@
 #include <QTest>
 #include <QTextStream>
 #include <QTimer>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <numeric>
@@ -49,6 +51,46 @@ class Pictures {
     answers_.Expect(SaveThen("residual-window.png", Accept));
     driver_.Click("Button1");
     TakeIllConditioned();
+    TakeChart();
+  }
+
+  // A tridiagonal system of order 80 with two wavy solutions, read as a
+  // spreadsheet's CSV (small enough to show no progress dialog); «График»
+  // with the pointer over row 40.
+  void TakeChart() {
+    const QString path = QDir(QDir::tempPath()).filePath("slau-waves.csv");
+    WriteWavySystem(path, 80);
+    form_.OpenDataFile(QFile::encodeName(path).toStdString());
+    answers_.Expect([this](QWidget& modal) {
+      modal.findChild<QAbstractButton*>("Button3")->click();
+      auto& chart = *modal.findChild<QChartView*>("Chart1");
+      const QPointF row40 = chart.mapFromScene(
+          chart.chart()->mapToPosition({40, 0.5}, chart.chart()->series().at(0)));
+      QTest::mouseMove(chart.viewport(), row40.toPoint());
+      Save(modal, "results-chart.png");
+      Accept(modal);
+    });
+    answers_.Expect(Press(QMessageBox::No));
+    driver_.Click("Button1");
+    QFile::remove(path);
+  }
+
+  static void WriteWavySystem(const QString& path, int n) {
+    const auto x = [](int j, int column) {
+      return column == 0 ? std::sin(j / 5.0) + j / 40.0 : std::cos(j / 12.0);
+    };
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) return;
+    QTextStream out(&file);
+    out.setRealNumberPrecision(17);
+    for (int i = 0; i < n; ++i) {
+      for (int j = 0; j < n; ++j) out << (i == j ? 4 : std::abs(i - j) == 1 ? 1 : 0) << ';';
+      for (int column = 0; column < 2; ++column) {
+        const double b =
+            4 * x(i, column) + (i > 0 ? x(i - 1, column) : 0) + (i + 1 < n ? x(i + 1, column) : 0);
+        out << b << (column == 0 ? ";" : "\r\n");
+      }
+    }
   }
 
   // Hilbert's matrix of order 12 scaled to integers, x = 1: the status line
