@@ -39,6 +39,10 @@ class LuFactors {
   // The pivots U(k, k) and whether the exchanges make an odd permutation
   // (det A = (-1)^odd times the product of the pivots).
   Extended Pivot(std::int64_t k) const { return Row(k)[k]; }
+  // Row i of the block (L's multipliers before the diagonal, U from it on)
+  // and the exchanges.
+  const Extended* FactorRow(std::int64_t i) const { return Row(i); }
+  const PivotExchanges& Exchanges() const { return *exchanges_; }
   bool OddExchanges() const;
 
  private:

@@ -1,13 +1,13 @@
 #include "core/VerifiedEnclosure.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cmath>
-#include <memory>
-#include <new>
 
 #include "core/DirectedRounding.h"
 #include "core/ErrorFreeTransforms.h"
+#include "core/FactorsInverse.h"
+#include "core/ItemPasses.h"
+#include "core/RowProducts.h"
 
 // Built with -frounding-math (see CMakeLists.txt): every bound here rests on
 // the rounding set around it, which the compiler must neither fold at
@@ -15,16 +15,9 @@
 
 namespace {
 
-// Rows of the product R A one item of a pass takes, and the inner length of
-// its blocks: a block of R's rows and of A's columns stays in the cache
-// while the other's block passes it.
+// Rows of the product R A one item of a pass takes: a block of R's rows
+// stays in the cache while A's columns pass it.
 constexpr std::int64_t kBlockRows = 8;
-constexpr std::int64_t kBlockInner = 256;
-// Items of a pass per thread: between passes the progress is told and asked
-// whether to stop.
-constexpr std::int64_t kItemsPerThread = 8;
-// Rows of the inverse one item of a pass takes.
-constexpr std::int64_t kInverseRowsPerItem = 2;
 // Rows of the residual one item takes; each item has its own room for the
 // error terms of one row.
 constexpr std::int64_t kResidualRows = 64;
@@ -58,41 +51,6 @@ class Tally {
   std::int64_t done_ = 0;
 };
 
-// R ~ A^-1, n x n row after row: row i is A^-T e_i, rounded to nearest.
-// Nothing rests on how close it is, only the proof's success. Each row's
-// solve runs whole on one thread, with a team of its own: the rows need
-// nothing of each other, and a solve shared by the threads would wait at
-// two barriers for every 64 of its rows.
-std::vector<Extended> ApproximateInverse(const LuFactors& factors, Tally& tally, RangeTeam& team) {
-  const std::int64_t n = factors.Order();
-  std::vector<Extended> inverse(static_cast<std::size_t>(n * n), 0);
-  const std::int64_t items = team.Threads() * kItemsPerThread;
-  std::vector<std::unique_ptr<RangeTeam>> alone;
-  for (std::int64_t item = 0; item < items; ++item) alone.push_back(std::make_unique<RangeTeam>(1));
-  const std::int64_t perPass = items * kInverseRowsPerItem;
-  for (std::int64_t first = 0; first < n; first += perPass) {
-    const std::int64_t count = std::min(perPass, n - first);
-    std::atomic<bool> outOfMemory = false;
-    team.ForRanges(items, kInverseRowsPerItem * n * n, [&](std::int64_t begin, std::int64_t end) {
-      for (std::int64_t item = begin; item < end; ++item) {
-        const std::int64_t last = first + count * (item + 1) / items;
-        for (std::int64_t i = first + count * item / items; i < last; ++i) {
-          Extended* row = inverse.data() + i * n;
-          row[i] = 1;
-          try {
-            factors.SolveTransposed(row, *alone[item]);
-          } catch (const std::bad_alloc&) {
-            outOfMemory = true;
-          }
-        }
-      }
-    });
-    if (outOfMemory) throw std::bad_alloc();
-    tally.Done(count);
-  }
-  return inverse;
-}
-
 // A^T, n x n row after row, from the first n columns of n rows `stride` apart.
 std::vector<Extended> Transposed(const Extended* rows, std::int64_t n, std::int64_t stride) {
   std::vector<Extended> t(static_cast<std::size_t>(n * n));
@@ -100,52 +58,6 @@ std::vector<Extended> Transposed(const Extended* rows, std::int64_t n, std::int6
     for (std::int64_t j = 0; j < n; ++j) t[j * n + k] = rows[k * stride + j];
   }
   return t;
-}
-
-// out(a, b) += left(a, k) right(b, k) for k = k0 .. k1 - 1 in turn, a < Rows,
-// b < Columns, each product and sum rounded as the unit rounds (directed:
-// monotone, so a bound of every term gives one of the sum). Rows of left,
-// right and out are n apart.
-template <int Rows, int Columns>
-void AddTile(const Extended* left, const Extended* right, Extended* out, std::int64_t n,
-             std::int64_t k0, std::int64_t k1) {
-  Extended s[Rows][Columns];
-  for (int a = 0; a < Rows; ++a) {
-    for (int b = 0; b < Columns; ++b) s[a][b] = out[a * n + b];
-  }
-  for (std::int64_t k = k0; k < k1; ++k) {
-    for (int a = 0; a < Rows; ++a) {
-      for (int b = 0; b < Columns; ++b) s[a][b] += left[a * n + k] * right[b * n + k];
-    }
-  }
-  for (int a = 0; a < Rows; ++a) {
-    for (int b = 0; b < Columns; ++b) out[a * n + b] = s[a][b];
-  }
-}
-
-// Rows i0 .. i1 - 1 of left right^T into out (rows n apart, its row i0
-// first): out(i, j) = the sum over k of left(i, k) right(j, k) from 0 in
-// ascending k, the same sum whatever the blocks. Two rows and two columns
-// at a time share their loads.
-void ProductRows(const Extended* left, const Extended* right, Extended* out, std::int64_t n,
-                 std::int64_t i0, std::int64_t i1) {
-  std::fill(out, out + (i1 - i0) * n, Extended{0});
-  for (std::int64_t k0 = 0; k0 < n; k0 += kBlockInner) {
-    const std::int64_t k1 = std::min(n, k0 + kBlockInner);
-    for (std::int64_t j = 0; j < n; j += 2) {
-      const bool twoColumns = j + 1 < n;
-      for (std::int64_t i = i0; i < i1; i += 2) {
-        const Extended* l = left + i * n;
-        const Extended* r = right + j * n;
-        Extended* o = out + (i - i0) * n + j;
-        if (i + 1 < i1) {
-          twoColumns ? AddTile<2, 2>(l, r, o, n, k0, k1) : AddTile<2, 1>(l, r, o, n, k0, k1);
-        } else {
-          twoColumns ? AddTile<1, 2>(l, r, o, n, k0, k1) : AddTile<1, 1>(l, r, o, n, k0, k1);
-        }
-      }
-    }
-  }
 }
 
 // c(i) >= the sum over j of |(I - R A)(i, j)| w(j) for every row i, with
@@ -159,17 +71,15 @@ std::vector<Extended> ContractionRowSums(const std::vector<Extended>& inverse,
   const auto n = static_cast<std::int64_t>(w.size());
   std::vector<Extended> sums(static_cast<std::size_t>(n));
   const std::int64_t items = (n + kBlockRows - 1) / kBlockRows;
-  const std::int64_t perPass = team.Threads() * kItemsPerThread;
   // Room for the two bounds of one item's rows, per item of a pass.
   std::vector<Extended> room(
-      static_cast<std::size_t>(std::min(perPass, items) * 2 * kBlockRows * n));
-  for (std::int64_t first = 0; first < items; first += perPass) {
-    const std::int64_t count = std::min(perPass, items - first);
-    team.ForRanges(count, 2 * kBlockRows * n * n, [&](std::int64_t begin, std::int64_t end) {
-      for (std::int64_t item = begin; item < end; ++item) {
-        const std::int64_t i0 = (first + item) * kBlockRows;
+      static_cast<std::size_t>(std::min(ItemsPerPass(team), items) * 2 * kBlockRows * n));
+  ForItemsInPasses(
+      team, items, 2 * kBlockRows * n * n,
+      [&](std::int64_t item, std::int64_t slot) {
+        const std::int64_t i0 = item * kBlockRows;
         const std::int64_t i1 = std::min(n, i0 + kBlockRows);
-        Extended* low = room.data() + item * 2 * kBlockRows * n;
+        Extended* low = room.data() + slot * 2 * kBlockRows * n;
         Extended* high = low + kBlockRows * n;
         {
           const ScopedRounding down(Rounding::kDown);
@@ -187,10 +97,10 @@ std::vector<Extended> ContractionRowSums(const std::vector<Extended>& inverse,
           }
           sums[i] = sum;
         }
-      }
-    });
-    tally.Done(std::min(n, (first + count) * kBlockRows) - first * kBlockRows);
-  }
+      },
+      [&](std::int64_t begin, std::int64_t end) {
+        tally.Done(std::min(n, end * kBlockRows) - begin * kBlockRows);
+      });
   return sums;
 }
 
@@ -321,8 +231,9 @@ VerifiedEnclosure EncloseSolution(const LuFactors& factors, const Extended* syst
   std::vector<Extended> s;
   std::vector<Extended> w;
   if (!ColumnScales(columnExponents, n, s, w)) return enclosure;
-  Tally tally(progress, 2 * n + m);
-  const std::vector<Extended> inverse = ApproximateInverse(factors, tally, team);
+  Tally tally(progress, 4 * n + m);
+  const std::vector<Extended> inverse =
+      InverseOfFactors(factors, team, [&](std::int64_t units) { tally.Done(units); });
   const std::vector<Extended> rowSums =
       ContractionRowSums(inverse, Transposed(system, n, columns), w, tally, team);
   Extended alpha = 0;
