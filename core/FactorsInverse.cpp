@@ -53,10 +53,9 @@ std::vector<Extended> InverseByRows(std::int64_t n, const Column& w, const Diago
   return v;
 }
 
-}  // namespace
-
-std::vector<Extended> InverseOfFactors(const LuFactors& factors, RangeTeam& team,
-                                       const std::function<void(std::int64_t)>& passed) {
+// M = U^-1 L^-1 = Y X; X and Y go once M is formed.
+std::vector<Extended> InverseOfTriangles(const LuFactors& factors, RangeTeam& team,
+                                         const std::function<void(std::int64_t)>& passed) {
   const std::int64_t n = factors.Order();
   // X^T by rows: X^T L^T = I, L^T's column t is L's row t, unit diagonal.
   const std::vector<Extended> xt = InverseByRows(
@@ -87,6 +86,15 @@ std::vector<Extended> InverseOfFactors(const LuFactors& factors, RangeTeam& team
       [&](std::int64_t begin, std::int64_t end) {
         passed(std::min(n, end * kBlockRows) - std::min(n, begin * kBlockRows));
       });
+  return m;
+}
+
+}  // namespace
+
+std::vector<Extended> InverseOfFactors(const LuFactors& factors, RangeTeam& team,
+                                       const std::function<void(std::int64_t)>& passed) {
+  const std::int64_t n = factors.Order();
+  const std::vector<Extended> m = InverseOfTriangles(factors, team, passed);
   // A^-1 = Q M P: row i of M is row ColumnOrder[i] of A^-1, its column k
   // the column P's exchanges took to place k.
   const PivotExchanges& exchanges = factors.Exchanges();
