@@ -193,9 +193,10 @@ void TForm3::Button3Click() {
 }
 
 void TForm3::ShowChart(bool chart) {
-  if (chart) Chart1->ShowShown();
-  Chart1->setVisible(chart);
+  // Shown first, so that the curves are cut to the chart's own width.
   StringGrid1->setVisible(!chart);
+  Chart1->setVisible(chart);
+  if (chart) Chart1->ShowShown();
   Button3->setText(chart ? QStringLiteral("Таблица") : QStringLiteral("График"));
 }
 
