@@ -88,16 +88,16 @@ void SolvedSystem::Solve(axtype& augmented, axtype& solution, std::int32_t n, st
   copyExact_ = copyExact;
   normAs_ = normAs;
   teams_ = std::move(teams);
-  if (diagnosis == Diagnosis::kLater && factors_) {
+  if (factors_) {
     pending_->store(true, std::memory_order_release);
+    if (diagnosis == Diagnosis::kNow) Diagnose(solution, NoProgress());
     return;
   }
-  // Without the copies the factors read are those in Augmented, which the
-  // caller may change once Solve returns.
-  const LuFactors lu = factors_ ? LuFactors(factors_.get(), n, n, exchanges_)
-                                : LuFactors(augmented.Data(), columns, n, exchanges_);
-  diagnostics_ = DiagnosticsOf({lu, system_.get(), m, scales_, normAs_}, determinant_,
-                               solution.Data(), *teams_);
+  // Without the copies only the condition, from the factors in Augmented,
+  // which the caller may change once Solve returns.
+  const LuFactors lu(augmented.Data(), columns, n, exchanges_);
+  diagnostics_ =
+      DiagnosticsOf({lu, nullptr, m, scales_, normAs_}, determinant_, solution.Data(), *teams_);
   teams_.reset();
 }
 
@@ -109,12 +109,18 @@ void SolvedSystem::Diagnose(const axtype& solution, Progress& progress) {
     diagnostics = DiagnosticsOf({lu, system_.get(), m_, scales_, normAs_}, determinant_,
                                 solution.Data(), *teams_, progress);
   } catch (const std::bad_alloc&) {
-    // No room for the estimates' vectors: the figures are not available.
+    // No room for the estimates' vectors or the columns' figures (m of them):
+    // the figures are not available, X is as good as without them.
+    // The condition needs but a few vectors of n.
     diagnostics = SolveDiagnostics{};
     diagnostics.determinant = determinant_;
-    diagnostics.condition = HUGE_VALL;
+    const Extended condition =
+        ConditionEstimate({lu, system_.get(), m_, scales_, normAs_}, teams_->accuracy);
+    diagnostics.singular = SingularToWorkingPrecision(condition);
+    diagnostics.condition = diagnostics.singular ? HUGE_VALL : condition;
   }
   diagnostics_ = std::move(diagnostics);
+  teams_.reset();
   pending_->store(false, std::memory_order_release);
 }
 

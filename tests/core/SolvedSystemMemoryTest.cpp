@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <new>
@@ -45,6 +46,38 @@ TEST(SolvedSystemTest, WithoutRoomForTheCopiesTheSolveEndsAsAlwaysAndSaysSo) {
   EXPECT_FALSE(solved.CanRefine());
   solved.Refine(solution, NoProgress());
   EXPECT_EQ(ElementsOf(solution), ElementsOf(plainSolution));
+}
+
+// The columns' figures of m = 10^7 right sides take about a gigabyte; when
+// they cannot be had, the solve still ends with its X, the condition and
+// the determinant, and says the figures are not available.
+TEST(SolvedSystemTest, WithoutRoomForTheColumnsFiguresTheSolveKeepsXAndTheCondition) {
+  // So many columns that their figures are the largest allocation.
+  const std::int32_t n = 2;
+  const std::int32_t m = 100'000;
+  const axtype system = RandomSystem(n, m, 17);
+  axtype plain = system;
+  axtype plainSolution;
+  plainSolution.SetLength(std::int64_t{n} * m);
+  SolveSystem(plain, plainSolution, n, m);
+
+  axtype augmented = system;
+  axtype solution;
+  solution.SetLength(std::int64_t{n} * m);
+  SolvedSystem solved;
+  {
+    const ScopedAllocationFault fault(m * sizeof(ColumnAccuracy), [] { throw std::bad_alloc(); });
+    solved.Solve(augmented, solution, n, m, NoProgress());
+    EXPECT_TRUE(fault.Raised());
+  }
+  EXPECT_EQ(ElementsOf(solution), ElementsOf(plainSolution));
+  ASSERT_TRUE(solved.Diagnostics().has_value());
+  const SolveDiagnostics& d = *solved.Diagnostics();
+  EXPECT_FALSE(d.systemKept);
+  EXPECT_TRUE(d.columns.empty());
+  EXPECT_GT(d.condition, 1);
+  EXPECT_TRUE(std::isfinite(d.condition));
+  EXPECT_NE(d.determinant.mantissa, 0);
 }
 
 }  // namespace
