@@ -7,6 +7,7 @@
 #include <QMouseEvent>
 #include <QPointF>
 #include <QResizeEvent>
+#include <QScatterSeries>
 #include <QValueAxis>
 #include <algorithm>
 #include <cmath>
@@ -21,6 +22,8 @@ namespace {
 // Runs of rows a column is split into for drawing: one per pixel of the
 // chart's width, never fewer than this.
 constexpr int kFewestBuckets = 256;
+// The size of a residual's point, in pixels.
+constexpr qreal kResidualMarkerSize = 4;
 // Pixels between the pointer and the hover's label.
 constexpr int kHoverGap = 12;
 
@@ -33,6 +36,13 @@ double RowTickInterval(std::int64_t rows) {
     if (step * power >= rough) return step * power;
   }
   return 10 * power;
+}
+
+QScatterSeries* NewResidualPoints(QObject* parent) {
+  auto* points = new QScatterSeries(parent);
+  points->setMarkerSize(kResidualMarkerSize);
+  points->setPen(Qt::NoPen);
+  return points;
 }
 
 }  // namespace
@@ -84,7 +94,10 @@ void ResultsChart::ShowShown() {
   double low = std::numeric_limits<double>::max();
   double high = std::numeric_limits<double>::lowest();
   for (std::int32_t j = 1; j <= problem_.RhsCount; ++j) {
-    auto* series = new QLineSeries(plot);
+    // A residual is drawn as points: a row whose residual is 0 has none, and
+    // a line would pass over it as if it had a value.
+    QXYSeries* series =
+        residual ? static_cast<QXYSeries*>(NewResidualPoints(plot)) : new QLineSeries(plot);
     series->setName(QStringLiteral("столбец %1").arg(j));
     QList<QPointF> points;
     for (const PlotPoint& point : PlotColumn(problem_, j, std::max(width(), kFewestBuckets))) {
@@ -137,7 +150,8 @@ void ResultsChart::mouseMoveEvent(QMouseEvent* event) {
   const auto row = std::clamp<std::int64_t>(std::llround(x), 1, std::int64_t{problem_.Order});
   hover_->setText(HoverText(row));
   hover_->adjustSize();
-  // Beside the pointer, on the side where the plot has room.
+  // Beside the pointer, on the side where the plot has room, and never
+  // past the chart's edges.
   QPoint place = pointer + QPoint(kHoverGap, kHoverGap);
   if (place.x() + hover_->width() > viewport()->width()) {
     place.rx() = pointer.x() - kHoverGap - hover_->width();
@@ -145,6 +159,8 @@ void ResultsChart::mouseMoveEvent(QMouseEvent* event) {
   if (place.y() + hover_->height() > viewport()->height()) {
     place.ry() = pointer.y() - kHoverGap - hover_->height();
   }
+  place.rx() = std::clamp(place.x(), 0, std::max(0, viewport()->width() - hover_->width()));
+  place.ry() = std::clamp(place.y(), 0, std::max(0, viewport()->height() - hover_->height()));
   hover_->move(place);
   hover_->show();
   hover_->raise();

@@ -7,12 +7,11 @@
 #include "core/Unit2.h"
 
 class QLabel;
-class QLineSeries;
 class QValueAxis;
 
 // The results window's «График»: each column of Shown against the row
 // number, one line a column; after the check log10 of the residual's
-// magnitude per row (a residual of 0 draws no point). Long columns are
+// magnitude per row as points (a residual of 0 draws none). Long columns are
 // decimated for drawing to four points per pixel column of the chart's width
 // (PlotColumn), never for the values: over the plot
 // a label beside the pointer (Hover1) names the row under it and that row's

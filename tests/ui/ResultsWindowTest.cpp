@@ -478,6 +478,7 @@ class ResultsWindowTest : public QObject {
     const auto& hover = *chart.findChild<QLabel*>("Hover1");
     QTRY_VERIFY(hover.isVisible());
     QCOMPARE(hover.text(), QString("строка 3:\nстолбец 1: 0,333333333333333\nстолбец 2: 8"));
+    QVERIFY(chart.viewport()->rect().contains(hover.geometry()));
     QTest::mouseMove(chart.viewport(), QPoint(1, 1));
     QVERIFY(!hover.isVisible());
 
@@ -497,8 +498,9 @@ class ResultsWindowTest : public QObject {
     TForm3 form(problem, ",");
     form.show();
     form.findChild<QPushButton*>("Button3")->click();
-    const auto& line = static_cast<const QLineSeries&>(
-        *form.findChild<QChartView*>("Chart1")->chart()->series().at(0));
+    const QAbstractSeries& series = *form.findChild<QChartView*>("Chart1")->chart()->series().at(0);
+    QCOMPARE(series.type(), QAbstractSeries::SeriesTypeScatter);
+    const auto& line = static_cast<const QXYSeries&>(series);
     QCOMPARE(line.count(), 2);
     QCOMPARE(line.at(0).x(), 1.0);
     QVERIFY(std::fabs(line.at(0).y() + 19) < 1e-9);
