@@ -130,7 +130,8 @@ const std::optional<SolveDiagnostics>& SolvedSystem::Diagnostics() const {
 }
 
 bool SolvedSystem::CanRefine() const {
-  return (diagnostics_ || DiagnosisPending()) && system_ && factors_;
+  // Pending first: once it is false, what Diagnose wrote may be read.
+  return (DiagnosisPending() || diagnostics_) && system_ && factors_;
 }
 
 void SolvedSystem::Refine(axtype& solution, Progress& progress) {
