@@ -441,6 +441,15 @@ void SubtractScaledLanes(Extended* const* rows, const Extended* factors, const E
       updated[r] = UpdatedLanes(rows[r] + j, f[r], y);
       allExact &= updated[r].exact;
     }
+    if (allExact != 0xFF) {
+      // Every row, with no branch: where zeros are, they are in most rows.
+      allExact = 0xFF;
+#pragma GCC unroll 4
+      for (int r = 0; r < Rows; ++r) {
+        TakeZeros(updated[r], rows[r] + j, f[r], y);
+        allExact &= updated[r].exact;
+      }
+    }
     if (allExact == 0xFF) {
 #pragma GCC unroll 4
       for (int r = 0; r < Rows; ++r) {
@@ -450,7 +459,6 @@ void SubtractScaledLanes(Extended* const* rows, const Extended* factors, const E
       continue;
     }
     for (int r = 0; r < Rows; ++r) {
-      if (updated[r].exact != 0xFF) TakeZeros(updated[r], rows[r] + j, f[r], y);
       Met met{updated[r].value.exponents, updated[r].value.significands, 0xFF};
       if (updated[r].exact == 0xFF) {
         Store(rows[r] + j, updated[r].value.significands, updated[r].upper);
