@@ -85,13 +85,25 @@ inline __m512i Broadcast(std::uint64_t value) {
   return _mm512_set1_epi64(static_cast<long long>(value));
 }
 
+// A constant in memory: an operand the instructions read as they go, where
+// a broadcast from a general register would cost two more instructions in
+// each pass of the loop (GCC rebuilds them when registers run short).
+template <std::uint64_t Value>
+alignas(64) constexpr std::uint64_t kConstant[8] = {Value, Value, Value, Value,
+                                                    Value, Value, Value, Value};
+
+template <std::uint64_t Value>
+inline __m512i Constant() {
+  return _mm512_load_si512(kConstant<Value>);
+}
+
 // Lanes holding a normal number (a set leading bit) whose exponent is in
 // [lowest, lowest + span].
-inline __mmask8 NormalWithin(__m512i significands, __m512i exponents, std::uint64_t lowest,
-                             std::uint64_t span) {
+template <std::uint64_t lowest, std::uint64_t span>
+inline __mmask8 NormalWithin(__m512i significands, __m512i exponents) {
   return _mm512_mask_cmple_epu64_mask(_mm512_movepi64_mask(significands),
-                                      _mm512_sub_epi64(exponents, Broadcast(lowest)),
-                                      Broadcast(span));
+                                      _mm512_sub_epi64(exponents, Constant<lowest>()),
+                                      Constant<span>());
 }
 
 // Rounds the 64-bit significand to nearest, ties to even, given the bits
@@ -100,11 +112,11 @@ inline __mmask8 NormalWithin(__m512i significands, __m512i exponents, std::uint6
 // Returns the lanes where it carries out (an all-ones significand rounding
 // up, rare), which are left to the x87.
 inline __mmask8 RoundToNearestEven(__m512i& significands, __m512i rest) {
-  const __m512i one = Broadcast(1);
+  const __m512i one = Constant<1>();
   const __m512i threshold =
-      _mm512_sub_epi64(Broadcast(kTopBit | 1), _mm512_and_si512(significands, one));
+      _mm512_sub_epi64(Constant<kTopBit | 1>(), _mm512_and_si512(significands, one));
   const __mmask8 up = _mm512_cmpge_epu64_mask(rest, threshold);
-  const __mmask8 carry = _mm512_mask_cmpeq_epi64_mask(up, significands, Broadcast(~0ULL));
+  const __mmask8 carry = _mm512_mask_cmpeq_epi64_mask(up, significands, Constant<~0ULL>());
   significands = _mm512_mask_add_epi64(significands, up, significands, one);
   return carry;
 }
@@ -168,13 +180,13 @@ struct PivotLanes {
 
 inline PivotLanes SplitPivot(const Extended* values) {
   const Split y = Load(values);
-  const __m512i exponents = _mm512_and_si512(y.upper, Broadcast(kExponentMask));
+  const __m512i exponents = _mm512_and_si512(y.upper, Constant<kExponentMask>());
   return {y.significands,
-          _mm512_and_si512(y.significands, Broadcast(kLow52)),
+          _mm512_and_si512(y.significands, Constant<kLow52>()),
           _mm512_srli_epi64(y.significands, 52),
           exponents,
-          _mm512_and_si512(y.upper, Broadcast(kSignBit)),
-          NormalWithin(y.significands, exponents, 1, kExponentMask - 2)};
+          _mm512_and_si512(y.upper, Constant<kSignBit>()),
+          NormalWithin<1, kExponentMask - 2>(y.significands, exponents)};
 }
 
 // A rounded value in lanes, and the lanes it is exact in.
@@ -199,12 +211,12 @@ inline Lanes Product(const Factor& f, const PivotLanes& y) {
   // product = limb2 2^104 + limb1 2^52 + limb0, limb1 < 3 2^52.
   const __m512i high = _mm512_add_epi64(_mm512_slli_epi64(limb2, 40), _mm512_srli_epi64(limb1, 12));
   const __m512i low = _mm512_add_epi64(_mm512_slli_epi64(limb1, 52), limb0);
-  const __m512i shift = _mm512_xor_si512(_mm512_srli_epi64(high, 63), Broadcast(1));
+  const __m512i shift = _mm512_xor_si512(_mm512_srli_epi64(high, 63), Constant<1>());
   Lanes t{_mm512_shldv_epi64(high, low, shift),
           _mm512_sub_epi64(_mm512_add_epi64(y.exponents, Broadcast(f.exponent)), shift), 0};
   t.exact = _mm512_mask_cmple_epu64_mask(y.normal,
-                                         _mm512_sub_epi64(t.exponents, Broadcast(kLowestExponent)),
-                                         Broadcast(kExponentSpan));
+                                         _mm512_sub_epi64(t.exponents, Constant<kLowestExponent>()),
+                                         Constant<kExponentSpan>());
   t.exact &=
       static_cast<__mmask8>(~RoundToNearestEven(t.significands, _mm512_sllv_epi64(low, shift)));
   return t;
@@ -220,7 +232,7 @@ inline Lanes Product(const Factor& f, const PivotLanes& y) {
 inline Lanes Difference(__m512i xSignificands, __m512i xExponents, __m512i xSigns, const Lanes& t,
                         __m512i tNegatedSigns, __m512i& signs) {
   const __m512i zero = _mm512_setzero_si512();
-  const __m512i one = Broadcast(1);
+  const __m512i one = Constant<1>();
   const __mmask8 xLarger =
       _mm512_cmpgt_epi64_mask(xExponents, t.exponents) |
       _mm512_mask_cmpge_epu64_mask(_mm512_cmpeq_epi64_mask(xExponents, t.exponents), xSignificands,
@@ -232,7 +244,7 @@ inline Lanes Difference(__m512i xSignificands, __m512i xExponents, __m512i xSign
   signs = _mm512_mask_blend_epi64(xLarger, tNegatedSigns, xSigns);
 
   const __m512i distance = _mm512_abs_epi64(_mm512_sub_epi64(xExponents, t.exponents));
-  const __m512i sixtyFour = Broadcast(64);
+  const __m512i sixtyFour = Constant<64>();
   const __m512i shift = _mm512_min_epu64(distance, sixtyFour);
   const __mmask8 beyondFrame =
       _mm512_cmple_epu64_mask(_mm512_sub_epi64(distance, sixtyFour), one);  // 64 or 65
@@ -280,7 +292,7 @@ struct LaneLargest {
   // Written out: a constructor the compiler declares would not be compiled
   // for AVX-512.
   LaneLargest()
-      : exponents(Broadcast(~0ULL)),  // -1: nothing met yet
+      : exponents(Constant<~0ULL>()),  // -1: nothing met yet
         significands(_mm512_setzero_si512()),
         columns(_mm512_setzero_si512()) {}
 
@@ -353,9 +365,9 @@ __attribute__((noinline)) Met StoreRedoingOnX87(Extended* x, const Extended* y, 
   }
   const Split r = Load(values);
   Store(x, r.significands, r.upper);
-  const __m512i exponents = _mm512_and_si512(r.upper, Broadcast(kExponentMask));
-  const __mmask8 nan = _mm512_cmpeq_epi64_mask(exponents, Broadcast(kExponentMask)) &
-                       _mm512_cmpneq_epi64_mask(r.significands, Broadcast(kTopBit));
+  const __m512i exponents = _mm512_and_si512(r.upper, Constant<kExponentMask>());
+  const __mmask8 nan = _mm512_cmpeq_epi64_mask(exponents, Constant<kExponentMask>()) &
+                       _mm512_cmpneq_epi64_mask(r.significands, Constant<kTopBit>());
   return {exponents, r.significands, static_cast<__mmask8>(~nan)};
 }
 
@@ -372,23 +384,23 @@ inline Updated UpdatedLanes(const Extended* x, const Factor& f, const PivotLanes
   const Split loaded = Load(x);
   const __m512i xSignificands = loaded.significands;
   const __m512i xUpper = loaded.upper;
-  const __m512i xExponents = _mm512_and_si512(xUpper, Broadcast(kExponentMask));
-  const __m512i xSigns = _mm512_and_si512(xUpper, Broadcast(kSignBit));
+  const __m512i xExponents = _mm512_and_si512(xUpper, Constant<kExponentMask>());
+  const __m512i xSigns = _mm512_and_si512(xUpper, Constant<kSignBit>());
   const Lanes t = Product(f, y);
   __m512i signs;
   updated.value = Difference(xSignificands, xExponents, xSigns, t,
                              _mm512_xor_si512(y.signs, Broadcast(f.negatedSign)), signs);
   updated.exactOperations = t.exact & updated.value.exact;
-  updated.exact = NormalWithin(xSignificands, xExponents, kLowestExponent, kExponentSpan) &
+  updated.exact = NormalWithin<kLowestExponent, kExponentSpan>(xSignificands, xExponents) &
                   updated.exactOperations;
   updated.upper = _mm512_ternarylogic_epi64(xUpper, _mm512_or_si512(signs, updated.value.exponents),
-                                            Broadcast(0xFFFF), 0xD8);
+                                            Constant<0xFFFF>(), 0xD8);
   return updated;
 }
 
 // Lanes holding +0 or -0.
 inline __mmask8 Zero(__m512i significands, __m512i exponents) {
-  return _mm512_testn_epi64_mask(_mm512_or_si512(significands, exponents), Broadcast(~0ULL));
+  return _mm512_testn_epi64_mask(_mm512_or_si512(significands, exponents), Constant<~0ULL>());
 }
 
 // Zeros, which systems with zero entries and unit right sides are full of,
@@ -400,10 +412,10 @@ inline __mmask8 Zero(__m512i significands, __m512i exponents) {
 inline void TakeZeros(Updated& updated, const Extended* xValues, const Factor& f,
                       const PivotLanes& y) {
   const Split x = Load(xValues);
-  const __m512i xExponents = _mm512_and_si512(x.upper, Broadcast(kExponentMask));
+  const __m512i xExponents = _mm512_and_si512(x.upper, Constant<kExponentMask>());
   const __mmask8 xZero = Zero(x.significands, xExponents);
   const __mmask8 yZero = Zero(y.significands, y.exponents);
-  const __mmask8 xNormal = NormalWithin(x.significands, xExponents, 1, kExponentMask - 2);
+  const __mmask8 xNormal = NormalWithin<1, kExponentMask - 2>(x.significands, xExponents);
   const __mmask8 keepX = yZero & xNormal;
   const __mmask8 zeros = yZero & xZero;
   updated.exact |= (xZero & updated.exactOperations) | keepX | zeros;
@@ -415,7 +427,7 @@ inline void TakeZeros(Updated& updated, const Extended* xValues, const Factor& f
   const __m512i tNegatedSigns = _mm512_xor_si512(y.signs, Broadcast(f.negatedSign));
   updated.upper = _mm512_mask_mov_epi64(
       updated.upper, fromX,
-      _mm512_mask_ternarylogic_epi64(x.upper, zeros, tNegatedSigns, Broadcast(~kSignBit), 0xE0));
+      _mm512_mask_ternarylogic_epi64(x.upper, zeros, tNegatedSigns, Constant<~kSignBit>(), 0xE0));
 }
 
 // Rows whose multipliers are all normal numbers, `Rows` of them, over the
