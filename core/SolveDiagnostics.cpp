@@ -33,6 +33,17 @@ constexpr double kSmallCost = 4e7;
 
 using Vector = std::vector<Extended>;
 
+// The bound gamma(3n) |L| |U| of the elimination's backward error holds
+// while its values stay clear of the subnormals, where underflow adds
+// errors of its own: every row's largest entry within 2 x 64 bits of the
+// least normal exponent, as the solve had them.
+constexpr int kLeastSafeRowExponent = std::numeric_limits<Extended>::min_exponent - 1 + 128;
+
+bool EliminationStaysNormal(const Equilibration& scales) {
+  return std::all_of(scales.row.begin(), scales.row.end(),
+                     [](int exponent) { return exponent >= kLeastSafeRowExponent; });
+}
+
 // gamma(k) = k u / (1 - k u), u = 2^-64.
 Extended Gamma(std::int64_t k) {
   const Extended ku = static_cast<Extended>(k) * kUnitRoundoff;
@@ -354,7 +365,7 @@ std::vector<ColumnAccuracy> AccuracyOf(const DiagnosedSystem& s, const Extended*
   const std::int32_t n = s.factors.Order();
   const ScaledInverse inverse(s.factors, {}, {}, team);
   std::vector<ColumnAccuracy> accuracy(static_cast<std::size_t>(s.m));
-  if (fromElimination && !EachColumnEstimated(n, s.m)) {
+  if (fromElimination && !EachColumnEstimated(n, s.m) && EliminationStaysNormal(s.scales)) {
     const Vector g = s.factors.AbsoluteProductRowSums();
     const Extended gamma = Gamma(3 * std::int64_t{n});
     const Extended errorNorm = gamma * WeightedInverseNorm(inverse, {}, g);

@@ -107,8 +107,9 @@ bool SingularToWorkingPrecision(Extended condition);
 // When each column's own estimates would cost too much beside the solve
 // (EachColumnEstimated), the columns share theirs: for X straight from the
 // elimination (`fromElimination`) the bound of its backward error,
-// gamma(3n) |L| |U|, gives every figure with no residual at all; after a
-// refinement ||x - x*||inf <= ||(R A)^-1||inf ||w||inf. Each component is
+// gamma(3n) |L| |U|, gives every figure with no residual at all, unless a
+// row of A lies near the subnormals, where underflow breaks that bound; then
+// and after a refinement ||x - x*||inf <= ||(R A)^-1||inf ||w||inf. Each component is
 // then bounded by the normwise bound times ||x||inf / |x(i)|, and the
 // componentwise condition by ||(R A)^-1 diag(|R A| 1)||inf ||x||inf / min |x(i)|.
 // progress is asked for a stop between the columns.

@@ -267,10 +267,10 @@ const std::vector<NamedSystem>& AllSystems() {
   };
   // Random integers, row i's largest |a(i, j)| moved to 2^exponent(i).
   const auto randomTo = [](std::int32_t n, std::uint64_t seed,
-                           std::function<int(std::int64_t)> exponent) {
+                           std::function<int(std::int64_t)> exponent, std::int32_t m = 1) {
     return [=](std::string name) {
       const Matrix a = RandomIntegers(n, seed);
-      return Build(std::move(name), a, 1, [&](std::int64_t i) {
+      return Build(std::move(name), a, m, [&](std::int64_t i) {
         Extended largest = 0;
         for (const Extended value : a[i]) largest = std::fmax(largest, std::fabs(value));
         return exponent(i) - std::ilogb(largest);
@@ -315,6 +315,10 @@ const std::vector<NamedSystem>& AllSystems() {
       {"RowsNearTheTopOfTheRange", randomTo(20, 6, [](std::int64_t) { return 16378; })},
       {"RowsNearTheBottomOfTheRange", randomTo(20, 7, [](std::int64_t) { return -16378; })},
       {"RowsOfDenormals", randomTo(3, 8, [](std::int64_t) { return -16386; })},
+      // So many columns that they share their estimates.
+      {"RowsSpanningTheTopAndTheBottomWithManyColumns",
+       randomTo(
+           20, 14, [](std::int64_t i) { return i % 2 == 0 ? 16370 : -16372; }, 3000)},
       {"RowsSpanningTheTopAndTheBottom",
        randomTo(20, 9, [](std::int64_t i) { return i % 2 == 0 ? 16370 : -16372; })},
       {"RankDeficientPlusTwoToTheMinus20", nearlyDeficient(20)},

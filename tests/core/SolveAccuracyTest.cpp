@@ -160,6 +160,23 @@ TEST(SharedEstimatesTest, ColumnsShareTheirEstimatesOnlyWhenTheirOwnWouldCostToo
   EXPECT_FALSE(EachColumnEstimated(150, 60));
 }
 
+// Many columns of a system whose rows alternate between the top and the
+// bottom of the range, where the elimination underflows: the shared bounds come from the residuals
+// then, and still hold.
+TEST(SharedEstimatesTest, SharedBoundsHoldWhereTheEliminationUnderflows) {
+  const ExactSystem exact = ExactSystemNamed("RowsSpanningTheTopAndTheBottomWithManyColumns");
+  ASSERT_FALSE(EachColumnEstimated(exact.n, exact.m));
+  Solved solved;
+  SolveExact(exact, solved);
+  const SolveDiagnostics& diagnostics = *solved.system.Diagnostics();
+  for (std::int32_t j = 0; j < exact.m; ++j) {
+    const ColumnAccuracy& column = diagnostics.columns[j];
+    ASSERT_GE(column.errorBound, TrueRelativeError(exact, solved.solution, j)) << "column " << j;
+    ASSERT_GE(column.componentwiseErrorBound, TrueComponentwiseError(exact, solved.solution, j))
+        << "column " << j;
+  }
+}
+
 // The tridiagonal system of a spread solution: the normwise bound promises
 // nearly every digit, but the smallest components have none, and the
 // componentwise figures say so.
