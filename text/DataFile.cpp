@@ -71,9 +71,10 @@ bool DataFile::IsHeader(std::string_view line) {
   return ParseInteger(order).Valid() && ParseInteger(rhsCount).Valid();
 }
 
-DataFile DataFile::Load(const std::string& path, Progress& progress) {
+DataFile DataFile::FromBytes(std::string bytes, Progress& progress) {
   DataText text;
-  text.LoadFromFile(path, progress);
+  text.SetText(bytes, progress);
+  std::string().swap(bytes);
   return DataFile(std::move(text), progress);
 }
 

@@ -50,9 +50,10 @@ class DataFile {
   // Reads `text`. Rows are split on several threads when they are many;
   // progress counts rows, and a cancel raises Cancelled.
   explicit DataFile(DataText text, Progress& progress = NoProgress());
-  // Loads the file at `path` (DataText::LoadFromFile, with its faults) and
-  // reads it; progress covers both steps.
-  static DataFile Load(const std::string& path, Progress& progress = NoProgress());
+  // Reads a file's bytes (ReadFileBytes), letting them go once they are
+  // lines, so that the rows are split beside the text alone, not the file
+  // twice; progress covers both steps.
+  static DataFile FromBytes(std::string bytes, Progress& progress = NoProgress());
 
   // Whether the line, as the header, gives a valid order and column count.
   static bool IsHeader(std::string_view line);

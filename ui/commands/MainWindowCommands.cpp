@@ -289,13 +289,13 @@ void MainWindowCommands::ReadDataFile(const std::string& path) {
   DataFile file;
   TableReading table;
   toolkit_.RunLong(kReadingStep, [&](Progress& progress) {
-    const std::string bytes = ReadFileBytes(path, progress);
+    std::string bytes = ReadFileBytes(path, progress);
     format = FormatOfContent(bytes);
-    text.SetText(bytes, progress);
     if (format == FileFormat::kDataFile) {
-      file = DataFile(std::move(text), progress);
+      file = DataFile::FromBytes(std::move(bytes), progress);
     } else {
       table = ReadTable(bytes, format, progress);
+      text.SetText(bytes, progress);
     }
   });
   if (format != FileFormat::kDataFile) {

@@ -15,6 +15,7 @@
 #include "tests/support/AllocationCounter.h"
 #include "tests/support/CellByCellReading.h"
 #include "text/DataFile.h"
+#include "text/FileBytes.h"
 #include "text/TextGrid.h"
 
 using namespace std::string_literals;
@@ -370,10 +371,10 @@ TEST(DataFile, AWrittenFileWithoutRightSidesReadsBack) {
   EXPECT_EQ(rightSides.Cell(0, 1), "1");  // no header cell is written
 }
 
-TEST(DataFile, LoadReadsTheFileAndKeepsItsText) {
+TEST(DataFile, ReadsAFilesBytesAndKeepsItsText) {
   const std::string path = ::testing::TempDir() + "slau-datafile-" + std::to_string(::getpid());
   std::ofstream(path, std::ios::binary) << "1 1\r\n 4 5\r\n";
-  DataFile file = DataFile::Load(path);
+  DataFile file = DataFile::FromBytes(ReadFileBytes(path));
   std::filesystem::remove(path);
   EXPECT_EQ(file.OrderText(), "1");
   TextGrid coefficients(2, 2);
@@ -383,7 +384,7 @@ TEST(DataFile, LoadReadsTheFileAndKeepsItsText) {
   const DataText text = file.TakeText();
   ASSERT_EQ(text.LineCount(), 2u);
   EXPECT_EQ(text.Line(1), " 4 5");
-  EXPECT_THROW(DataFile::Load(path), Fault);
+  EXPECT_THROW(DataFile::FromBytes(ReadFileBytes(path)), Fault);
 }
 
 // Before, a line cost about 350 bytes whatever it held: a file of one header
@@ -403,7 +404,7 @@ TEST(DataFile, ReadingLinesOfEmptyCellsCostsAtMostTwiceTheBytesAndSixtyFourALine
     const std::int64_t before = AllocationCounter::LiveBytes();
     AllocationCounter::ResetPeak();
     {
-      DataFile file = DataFile::Load(path);
+      DataFile file = DataFile::FromBytes(ReadFileBytes(path));
       file.MoveRowsInto(coefficients, rightSides);
     }
     const std::int64_t peak = AllocationCounter::PeakBytes() - before;
