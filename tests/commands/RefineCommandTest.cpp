@@ -129,6 +129,20 @@ TEST_F(RefineCommandTest, ASpreadSolutionGivesTheDigitsInNormAndInComponentsAndN
             "расширенной точности");
 }
 
+// Refinement converges in every component of the order-31 system (x(31) is
+// 20 * 2^-180 to the last place), but the residual's bound cannot show it
+// for the smallest components: the window says what the bounds guarantee.
+TEST_F(RefineCommandTest, AfterConvergenceTheLastPlaceIsClaimedOnlyWhereTheBoundsAgree) {
+  EnterSpreadSolution(31);
+  ASSERT_TRUE(commands.Solve());
+  commands.RefineSolution();
+  ASSERT_EQ(problem.Solved.Diagnostics()->refinement.end, RefinementEnd::kConverged);
+  EXPECT_EQ(problem.Solution[30], std::ldexp(20.0L, -180));
+  EXPECT_EQ(Status(),
+            "Число обусловленности ≈ 3,0; верных знаков не менее 19 (в норме), в компонентах не "
+            "менее 0: x(31)");
+}
+
 TEST_F(RefineCommandTest, OnlyComponentsLessAccurateThanTheNormHaveANote) {
   EnterSpreadSolution(12);
   ASSERT_TRUE(commands.Solve());

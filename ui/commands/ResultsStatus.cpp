@@ -88,11 +88,13 @@ std::string SolutionStatus(const ProblemState& problem, const SolveDiagnostics& 
   if (!d.systemKept) return text + kNoMemory;
   // Without right sides there is no solution to speak of.
   if (d.columns.empty()) return text;
-  if (d.refinement.end == RefinementEnd::kConverged) return text + kRefinedToTheLastPlace;
-  warning = d.condition * kUnitRoundoff >= kWarningLevel;
   const std::int32_t normwise = FewestDigits(d);
-  text += (warning ? kMayBeInaccurate : kDigitsLead) + std::to_string(normwise);
   const LeastAccurate least = LeastAccurateComponent(problem, d);
+  // Converged in every component, and no component's bound says otherwise.
+  if (d.refinement.end == RefinementEnd::kConverged && least.digits >= normwise)
+    return text + kRefinedToTheLastPlace;
+  warning = d.condition * kUnitRoundoff >= kWarningLevel;
+  text += (warning ? kMayBeInaccurate : kDigitsLead) + std::to_string(normwise);
   if (least.digits >= normwise) return text;
   return text + kInNorm + std::to_string(least.digits) + ": " +
          ComponentName(least, problem.RhsCount);
