@@ -54,6 +54,7 @@ int main(int argc, char* argv[]) {
   QtDialogs dialogs(form3);
   TForm1 form1(problem, dialogs);
   form3.SetRefineCommand([&form1] { form1.RefineSolution(); });
+  form3.SetProveCommand([&form1] { form1.ProveSolution(); });
   form3.SetDiagnoseCommand([&form1](Progress& progress) { form1.DiagnoseSolution(progress); });
   form3.SetSaveCommand([&form1] { form1.SaveResults(); });
   // The file dialogs' folder and the main window's place, from run to run.

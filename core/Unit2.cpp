@@ -76,4 +76,5 @@ void FreeArrays(ProblemState& state) {
   state.Shown.SetLength(0);
   state.Solution.SetLength(0);
   state.Solved.Forget();
+  state.Proof.reset();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
 #include "core/SolvedSystem.h"
 #include "core/axtype.h"
@@ -21,6 +22,9 @@ struct ProblemState {
   SolvedSystem Solved;
   // Whether Shown holds the residual of the check rather than the solution.
   bool ShownResidual = false;
+  // The proof of Solution as it stands (SolvedSystem::Prove), once asked for;
+  // none after a solve or a refinement changes it.
+  std::optional<VerifiedEnclosure> Proof;
 };
 
 // Sets the lengths from the current n and m, in this order: Augmented to

@@ -296,6 +296,59 @@ std::vector<Extended> ProvenRelativeErrors(const VerifiedEnclosure& enclosure,
   return bounds;
 }
 
+std::vector<Extended> ProvenNormwiseErrors(const VerifiedEnclosure& enclosure,
+                                           const Extended* solution, std::int32_t n,
+                                           std::int32_t m) {
+  std::vector<Extended> bounds(static_cast<std::size_t>(m), 0);
+  for (std::int64_t j = 0; j < m; ++j) {
+    Extended radius = 0;
+    Extended norm = 0;
+    for (std::int64_t i = 0; i < n; ++i) {
+      radius = Worse(radius, enclosure.radius[i * m + j]);
+      norm = std::fmax(norm, std::fabs(solution[i * m + j]));
+    }
+    // Directed, rounding up: the quotient an upper bound; r / 0 is +inf.
+    if (radius == 0) continue;
+    const ScopedRounding up(Rounding::kUp);
+    Extended bound = radius / norm;
+    Settle(bound);
+    bounds[j] = bound;
+  }
+  return bounds;
+}
+
+ProvenComponent LeastAccurateProven(const VerifiedEnclosure& enclosure, const Extended* solution,
+                                    std::int32_t n, std::int32_t m) {
+  ProvenComponent least;
+  // Directed, rounding up: each quotient an upper bound; r / 0 is +inf.
+  const ScopedRounding up(Rounding::kUp);
+  for (std::int64_t i = 0; i < n; ++i) {
+    for (std::int64_t j = 0; j < m; ++j) {
+      const Extended radius = enclosure.radius[i * m + j];
+      if (radius == 0) continue;
+      Extended bound = radius / std::fabs(solution[i * m + j]);
+      Settle(bound);
+      if (bound > least.bound) least = {i, j, bound};
+    }
+  }
+  return least;
+}
+
+ProvenInterval ProvenIntervalOf(Extended x, Extended radius) {
+  ProvenInterval interval;
+  {
+    // Directed, rounding down: the lower end at most x - r.
+    const ScopedRounding down(Rounding::kDown);
+    interval.low = x - radius;
+    Settle(interval.low);
+  }
+  // Directed, rounding up: the upper end at least x + r.
+  const ScopedRounding up(Rounding::kUp);
+  interval.high = x + radius;
+  Settle(interval.high);
+  return interval;
+}
+
 std::int32_t ProvenCorrectDigits(Extended bound) {
   constexpr std::int32_t kMostDigits = 19;
   // Directed, rounding up: bound 10^(d + 1) is at least the exact product;

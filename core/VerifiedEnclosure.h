@@ -45,6 +45,30 @@ std::vector<Extended> ProvenRelativeErrors(const VerifiedEnclosure& enclosure,
                                            const Extended* solution, std::int32_t n,
                                            std::int32_t m);
 
+// Per column j as ProvenRelativeErrors, normwise: the largest radius(i, j)
+// over the largest |x(i, j)|, rounded up.
+std::vector<Extended> ProvenNormwiseErrors(const VerifiedEnclosure& enclosure,
+                                           const Extended* solution, std::int32_t n,
+                                           std::int32_t m);
+
+// The component of a proven enclosure whose relative error bound
+// radius(i, j) / |x(i, j)|, rounded up, is the largest (the first of equals;
+// row 0, column 0 and bound 0 when none has a radius).
+struct ProvenComponent {
+  std::int64_t row = 0;
+  std::int64_t column = 0;
+  Extended bound = 0;
+};
+ProvenComponent LeastAccurateProven(const VerifiedEnclosure& enclosure, const Extended* solution,
+                                    std::int32_t n, std::int32_t m);
+
+// The interval [x - r, x + r] of a component, its ends rounded outwards.
+struct ProvenInterval {
+  Extended low = 0;
+  Extended high = 0;
+};
+ProvenInterval ProvenIntervalOf(Extended x, Extended radius);
+
 // The decimal digits a relative error bound guarantees: the largest d in
 // 0 .. 19 with bound <= 10^-d, decided with rounding up.
 std::int32_t ProvenCorrectDigits(Extended bound);

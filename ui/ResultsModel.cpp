@@ -22,9 +22,14 @@ std::vector<std::vector<std::string>> ResultsModel::DataTextForms() const {
 QVariant ResultsModel::data(const QModelIndex& index, int role) const {
   if (index.isValid() && (role == Qt::ToolTipRole || role == Qt::BackgroundRole)) {
     const std::string note = table_.Note(index.column() + 1, index.row() + 1, separator_);
-    if (note.empty()) return {};
-    if (role == Qt::ToolTipRole) return QString::fromStdString(note);
-    return QGuiApplication::palette().color(QPalette::ToolTipBase);
+    if (role == Qt::BackgroundRole) {
+      if (note.empty()) return {};
+      return QGuiApplication::palette().color(QPalette::ToolTipBase);
+    }
+    const std::string proof = table_.ProofNote(index.column() + 1, index.row() + 1, separator_);
+    const std::string tip = note.empty() || proof.empty() ? note + proof : note + "\n" + proof;
+    if (tip.empty()) return {};
+    return QString::fromStdString(tip);
   }
   return GridModel::data(index, role);
 }

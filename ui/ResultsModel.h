@@ -18,7 +18,8 @@ class ResultsModel : public GridModel {
 
   // Beside the texts, a cell whose component is less accurate than its
   // column in norm has the palette's tooltip colour behind it and its bound
-  // as tooltip (ResultsTable::Note).
+  // as tooltip (ResultsTable::Note); a cell of a proven solution has its
+  // interval as tooltip too (ResultsTable::ProofNote).
   QVariant data(const QModelIndex& index, int role) const override;
 
   // The forms of each data column's texts (ResultsTable::DataTextForms).

@@ -394,6 +394,11 @@ void TForm1::RefineSolution() {
   Run([this] { commands_.RefineSolution(); });
 }
 
+void TForm1::ProveSolution() {
+  const WaitCursor busy;
+  Run([this] { commands_.ProveSolution(); });
+}
+
 void TForm1::DiagnoseSolution(Progress& progress) { commands_.DiagnoseSolution(progress); }
 
 void TForm1::SaveResults() {

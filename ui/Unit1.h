@@ -54,6 +54,8 @@ class TForm1 : public QWidget {
   // "Уточнить" of the results window: the refine command, as a button of
   // this window runs its handler.
   void RefineSolution();
+  // "Доказать" of the results window: the proof command, as "Уточнить".
+  void ProveSolution();
   // The results window's diagnosis of the X it shows, on its own thread
   // (MainWindowCommands::DiagnoseSolution).
   void DiagnoseSolution(Progress& progress);

@@ -31,6 +31,7 @@ const QRect kStatusPlace(8, 262, 236, 42);
 const QRect kSavePlace(8, 310, 81, 25);
 const QRect kChartTogglePlace(92, 310, 68, 25);
 const QRect kRefinePlace(8, 340, 81, 25);
+const QRect kProvePlace(92, 340, 68, 25);
 const QRect kOkPlace(163, 340, 81, 25);
 const QString kWarningStyle = QStringLiteral("color: #c00000;");
 // What a title bar holds beside its caption: the window's icon and its
@@ -54,7 +55,8 @@ TForm3::TForm3(const ProblemState& problem, const QString& decimalSeparator, QWi
       Button1(new QPushButton(QStringLiteral("Уточнить"), this)),
       Button2(new QPushButton(QStringLiteral("Сохранить…"), this)),
       Chart1(new ResultsChart(problem, decimalSeparator, this)),
-      Button3(new QPushButton(QStringLiteral("График"), this)) {
+      Button3(new QPushButton(QStringLiteral("График"), this)),
+      Button4(new QPushButton(QStringLiteral("Доказать"), this)) {
   setObjectName("Form3");
   setFont(FormFont());
   StringGrid1->setObjectName("StringGrid1");
@@ -76,6 +78,10 @@ TForm3::TForm3(const ProblemState& problem, const QString& decimalSeparator, QWi
   Button3->setAutoDefault(false);
   EnterPressesButton::InstallOn(*Button3);
   connect(Button3, &QPushButton::clicked, this, &TForm3::Button3Click);
+  Button4->setObjectName("Button4");
+  Button4->setAutoDefault(false);
+  EnterPressesButton::InstallOn(*Button4);
+  connect(Button4, &QPushButton::clicked, this, &TForm3::Button4Click);
   Chart1->hide();
 
   const double scale = DesignScale(*this);
@@ -88,9 +94,11 @@ TForm3::TForm3(const ProblemState& problem, const QString& decimalSeparator, QWi
   layout->AddWidget(Button2, kSavePlace, Qt::LeftEdge | Qt::BottomEdge);
   layout->AddWidget(Button3, kChartTogglePlace, Qt::LeftEdge | Qt::BottomEdge);
   layout->AddWidget(Button1, kRefinePlace, Qt::LeftEdge | Qt::BottomEdge);
+  layout->AddWidget(Button4, kProvePlace, Qt::LeftEdge | Qt::BottomEdge);
   layout->AddWidget(BitBtn1, kOkPlace, Qt::RightEdge | Qt::BottomEdge);
   setTabOrder(BitBtn1, Button1);
-  setTabOrder(Button1, Button2);
+  setTabOrder(Button1, Button4);
+  setTabOrder(Button4, Button2);
   setTabOrder(Button2, Button3);
   setTabOrder(Button3, StringGrid1);
   resize(layout->sizeHint());
@@ -182,6 +190,14 @@ void TForm3::Button1Click() {
   BitBtn1->setFocus();
 }
 
+void TForm3::Button4Click() {
+  EndDiagnosis(false);
+  if (prove_) prove_();
+  ShowStatus();
+  FitToScreen();
+  BitBtn1->setFocus();
+}
+
 void TForm3::Button2Click() {
   if (save_) save_();
   BitBtn1->setFocus();
@@ -200,16 +216,20 @@ void TForm3::ShowChart(bool chart) {
   Button3->setText(chart ? QStringLiteral("Таблица") : QStringLiteral("График"));
 }
 
-// "Уточнить" only beside a solution that a kept system can still improve.
+// "Уточнить" only beside a solution that a kept system can still improve;
+// "Доказать" beside it, wherever a kept system can prove.
 void TForm3::ShowStatus() {
   const ResultsStatus status = StatusOf(problem_, separator_);
   Label1->setText(QString::fromStdString(status.text));
   Label1->setStyleSheet(status.warning ? kWarningStyle : QString());
   const std::optional<SolveDiagnostics>& diagnostics = problem_.Solved.Diagnostics();
   const bool pending = problem_.Solved.DiagnosisPending();
-  Button1->setVisible(!problem_.ShownResidual && (diagnostics.has_value() || pending));
+  const bool solution = !problem_.ShownResidual && (diagnostics.has_value() || pending);
+  Button1->setVisible(solution);
   Button1->setEnabled(problem_.Solved.CanRefine() &&
                       (pending || diagnostics->refinement.end != RefinementEnd::kConverged));
+  Button4->setVisible(solution);
+  Button4->setEnabled(problem_.Solved.CanRefine());
 }
 
 void TForm3::FitToScreen() {

@@ -30,7 +30,9 @@ class QPushButton;
 // Under the grid the status line Label1 tells how far the solution can be
 // trusted (in red when it may be inaccurate), or the residual's largest
 // magnitudes after a check; "Уточнить" (Button1) refines the solution in
-// place while the window shows it; "Сохранить…" (Button2) saves what the
+// place while the window shows it; "Доказать" (Button4) proves how close it
+// is, the status line then giving the proven digits and each cell its
+// interval; "Сохранить…" (Button2) saves what the
 // window shows to a file; "График" (Button3) shows it as a chart in the
 // grid's place (ResultsChart) and "Таблица" the grid again.
 //
@@ -50,6 +52,8 @@ class TForm3 : public QDialog {
 
   // What "Уточнить" runs: the refine command under the top-level handler.
   void SetRefineCommand(std::function<void()> refine) { refine_ = std::move(refine); }
+  // What "Доказать" runs: the proof command under the top-level handler.
+  void SetProveCommand(std::function<void()> prove) { prove_ = std::move(prove); }
   // What "Сохранить…" runs: the save of what the window shows, under the
   // top-level handler.
   void SetSaveCommand(std::function<void()> save) { save_ = std::move(save); }
@@ -88,6 +92,7 @@ class TForm3 : public QDialog {
   void Button1Click();
   void Button2Click();
   void Button3Click();
+  void Button4Click();
   // The chart in the grid's place, or the grid.
   void ShowChart(bool chart);
   void ShowStatus();
@@ -98,6 +103,7 @@ class TForm3 : public QDialog {
   const ProblemState& problem_;
   std::string separator_;
   std::function<void()> refine_;
+  std::function<void()> prove_;
   std::function<void()> save_;
   std::function<void(Progress&)> diagnose_;
   std::thread diagnosis_;
@@ -113,4 +119,5 @@ class TForm3 : public QDialog {
   QPushButton* Button2;
   ResultsChart* Chart1;
   QPushButton* Button3;
+  QPushButton* Button4;
 };

@@ -44,6 +44,7 @@ constexpr const char* kConvertingStep = "Подготовка данных...";
 constexpr const char* kSolvingStep = "Решение системы...";
 constexpr const char* kCheckingStep = "Проверка решения...";
 constexpr const char* kRefiningStep = "Уточнение решения...";
+constexpr const char* kProvingStep = "Доказательство точности...";
 constexpr const char* kWritingStep = "Запись файла...";
 constexpr const char* kReadingStep = "Чтение файла...";
 
@@ -165,6 +166,8 @@ bool MainWindowCommands::Solve() {
   }
   if (!PrepareDataText()) return false;
   bool zeroMatrix = false;
+  // What was proven was proven of the X before, which this solve replaces.
+  problem_.Proof.reset();
   toolkit_.RunLong(kSolvingStep, [&](Progress& progress) {
     zeroMatrix = LooksLikeZeroMatrix(problem_.Augmented, n, m);
     if (!zeroMatrix)
@@ -188,6 +191,15 @@ void MainWindowCommands::RefineSolution() {
   SolutionIntoShown();
 }
 
+void MainWindowCommands::ProveSolution() {
+  if (!problem_.Solved.CanRefine()) return;
+  VerifiedEnclosure proof;
+  toolkit_.RunLong(kProvingStep, [&](Progress& progress) {
+    proof = problem_.Solved.Prove(problem_.Solution, progress);
+  });
+  problem_.Proof = std::move(proof);
+}
+
 void MainWindowCommands::DiagnoseSolution(Progress& progress) {
   problem_.Solved.Diagnose(problem_.Solution, progress);
 }
@@ -196,6 +208,7 @@ void MainWindowCommands::SolutionIntoShown() {
   std::copy_n(problem_.Solution.Data(), std::int64_t{problem_.Order} * problem_.RhsCount,
               problem_.Shown.Data());
   problem_.ShownResidual = false;
+  problem_.Proof.reset();
 }
 
 void MainWindowCommands::CheckSolution() {

@@ -91,6 +91,12 @@ class MainWindowCommands {
   // follow use the refined X. Nothing happens when the solve kept no copy of
   // A and B. Cancelled keeps the unrefined X.
   void RefineSolution();
+  // "Доказать" in the results window after a solve: the proof of Solution as
+  // it stands, refined or not (SolvedSystem::Prove), as a long step, kept as
+  // the problem's Proof for the status line and the cells' tooltips. Nothing
+  // happens when the solve kept no copy of A and B. Cancelled keeps what was
+  // there before.
+  void ProveSolution();
   // When Solve works out how far X can be trusted (SolvedSystem::Solve's
   // Diagnosis): as it solves unless told otherwise. The window asks for
   // later, so that X shows as fast as a plain solve, and slau-solve for never

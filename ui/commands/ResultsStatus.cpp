@@ -7,6 +7,8 @@
 
 #include "core/LargestMagnitude.h"
 #include "core/SolveDiagnostics.h"
+#include "core/VerifiedEnclosure.h"
+#include "text/NumberText.h"
 #include "text/ScientificText.h"
 
 namespace {
@@ -25,6 +27,14 @@ constexpr const char* kNoMemory = "; для оценки погрешности 
 constexpr const char* kResidualLead = "Наибольшая невязка по столбцам: ";
 constexpr const char* kPending = "оценка точности…";
 constexpr const char* kInNorm = " (в норме), в компонентах не менее ";
+constexpr const char* kProvenLead = "; доказано: верных знаков не менее ";
+constexpr const char* kInEveryComponent = " во всех компонентах";
+constexpr const char* kNotProven = "; доказать не удалось: матрица слишком плохо обусловлена";
+// Below this many proven digits in norm the status warns, as it does where
+// the estimate leaves about 3.
+constexpr std::int32_t kFewProvenDigits = 3;
+constexpr const char* kIntervalLead = "доказано: [";
+constexpr const char* kExactComponent = "доказано: значение точное";
 constexpr const char* kComponentBoundLead = "погрешность не более ";
 constexpr const char* kComponentDigitsLead = ", верных знаков не менее ";
 
@@ -100,6 +110,42 @@ std::string SolutionStatus(const ProblemState& problem, const SolveDiagnostics& 
          ComponentName(least, problem.RhsCount);
 }
 
+// After "Доказать": the condition and the proven digits, in norm and in the
+// least accurate component; or the estimate's line and that the proof failed.
+std::string ProofStatus(const ProblemState& problem, const SolveDiagnostics& d,
+                        std::string_view separator, bool& warning) {
+  const VerifiedEnclosure& proof = *problem.Proof;
+  if (!proof.proven) {
+    const std::string text = SolutionStatus(problem, d, separator, warning);
+    warning = true;
+    return text + kNotProven;
+  }
+  const std::int32_t n = problem.Order;
+  const std::int32_t m = problem.RhsCount;
+  const Extended* x = problem.Solution.Data();
+  std::int32_t normwise = 19;
+  for (const Extended bound : ProvenNormwiseErrors(proof, x, n, m))
+    normwise = std::min(normwise, ProvenCorrectDigits(bound));
+  const ProvenComponent component = LeastAccurateProven(proof, x, n, m);
+  const LeastAccurate least{ProvenCorrectDigits(component.bound), component.row, component.column};
+  warning = normwise < kFewProvenDigits;
+  std::string text = kConditionLead + PowerOfTenText(d.condition, separator) + kProvenLead;
+  if (least.digits >= normwise) return text + std::to_string(least.digits) + kInEveryComponent;
+  return text + std::to_string(normwise) + kInNorm + std::to_string(least.digits) + ": " +
+         ComponentName(least, m);
+}
+
+// An end of a proven interval as the grid writes numbers, moved outwards by
+// one unit of its last shown digit first, so that the text's value lies
+// beyond the end whatever the rounding to that digit did.
+std::string IntervalEndText(Extended end, bool upper, std::string_view separator) {
+  if (end == 0) return "0";
+  constexpr int kShownDigits = 15;
+  const int exponent = SignificantDigitsOf(end).exponent;
+  const Extended unit = std::pow(10.0L, exponent - (kShownDigits - 1));
+  return FormatGeneral(upper ? end + unit : end - unit, separator);
+}
+
 std::string ResidualStatus(const ProblemState& problem, std::string_view separator) {
   const std::int64_t n = problem.Order;
   const std::int64_t m = problem.RhsCount;
@@ -141,6 +187,8 @@ ResultsStatus StatusOf(const ProblemState& problem, std::string_view separator) 
     status.text = ResidualStatus(problem, separator);
   } else if (problem.Solved.DiagnosisPending()) {
     status.text = kPending;
+  } else if (diagnostics && problem.Proof && !diagnostics->columns.empty()) {
+    status.text = ProofStatus(problem, *diagnostics, separator, status.warning);
   } else if (diagnostics) {
     status.text = SolutionStatus(problem, *diagnostics, separator, status.warning);
   }
@@ -161,4 +209,16 @@ std::string ComponentNote(const ProblemState& problem, std::int64_t i, std::int6
   if (digits >= column.correctDigits) return {};
   return kComponentBoundLead + PowerOfTenText(bound, separator, true) + kComponentDigitsLead +
          std::to_string(digits);
+}
+
+std::string ProofNote(const ProblemState& problem, std::int64_t i, std::int64_t j,
+                      std::string_view separator) {
+  if (problem.ShownResidual || !problem.Proof || !problem.Proof->proven) return {};
+  const std::int64_t index = i * problem.RhsCount + j;
+  if (index >= static_cast<std::int64_t>(problem.Proof->radius.size())) return {};
+  const Extended radius = problem.Proof->radius[static_cast<std::size_t>(index)];
+  if (radius == 0) return kExactComponent;
+  const ProvenInterval interval = ProvenIntervalOf(problem.Solution[index], radius);
+  return kIntervalLead + IntervalEndText(interval.low, false, separator) + "; " +
+         IntervalEndText(interval.high, true, separator) + "]";
 }

@@ -40,3 +40,9 @@ std::string ResultsTable::Note(std::int64_t column, std::int64_t row,
   if (column < 1 || row < 1 || column >= columns_ || row >= rows_) return {};
   return ComponentNote(problem_, row - 1, column - 1, separator);
 }
+
+std::string ResultsTable::ProofNote(std::int64_t column, std::int64_t row,
+                                    std::string_view separator) const {
+  if (column < 1 || row < 1 || column >= columns_ || row >= rows_) return {};
+  return ::ProofNote(problem_, row - 1, column - 1, separator);
+}

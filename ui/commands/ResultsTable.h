@@ -25,6 +25,9 @@ class ResultsTable {
   // certain of fewer digits than the column in norm (ComponentNote); empty
   // for every other cell.
   std::string Note(std::int64_t column, std::int64_t row, std::string_view separator) const;
+  // For a data cell of a proven solution, its proven interval (ProofNote);
+  // empty for every other cell.
+  std::string ProofNote(std::int64_t column, std::int64_t row, std::string_view separator) const;
 
   // For each data column j = 1 .. m (element j - 1) that Shown holds, the
   // distinct forms of its cell texts with every digit written as '0'. How wide a text shows
