@@ -135,14 +135,15 @@ std::string ProofStatus(const ProblemState& problem, const SolveDiagnostics& d,
          ComponentName(least, m);
 }
 
-// An end of a proven interval as the grid writes numbers, moved outwards by
-// one unit of its last shown digit first, so that the text's value lies
-// beyond the end whatever the rounding to that digit did.
+// An end of a proven interval as the grid writes numbers, moved outwards
+// first by a little more than half a unit of its last shown digit, which is
+// more than rounding to that digit (and the 18 digits before it) can bring
+// back: the text's value lies beyond the end.
 std::string IntervalEndText(Extended end, bool upper, std::string_view separator) {
   if (end == 0) return "0";
   constexpr int kShownDigits = 15;
   const int exponent = SignificantDigitsOf(end).exponent;
-  const Extended unit = std::pow(10.0L, exponent - (kShownDigits - 1));
+  const Extended unit = 0.51L * std::pow(10.0L, exponent - (kShownDigits - 1));
   return FormatGeneral(upper ? end + unit : end - unit, separator);
 }
 

@@ -36,7 +36,7 @@ std::string ComponentNote(const ProblemState& problem, std::int64_t i, std::int6
 
 // For cell x(i, j) of a proven solution shown (counted from 0), the
 // interval that holds the exact component, its ends written as the grid
-// writes numbers and moved outwards past their last digit: "доказано:
+// writes numbers and rounded outwards at their last digit: "доказано:
 // [0,333333333333333; 0,333333333333334]", or "доказано: значение точное"
 // for a radius of 0; empty without a proof.
 std::string ProofNote(const ProblemState& problem, std::int64_t i, std::int64_t j,
