@@ -24,8 +24,7 @@ struct ProofCase {
   bool warns;
 };
 
-class ProofStatusTest : public SolutionCommandTest,
-                        public testing::WithParamInterface<ProofCase> {
+class ProofStatusTest : public SolutionCommandTest, public testing::WithParamInterface<ProofCase> {
  protected:
   void Enter(System system) {
     switch (system) {
@@ -154,8 +153,7 @@ struct EndCase {
   Extended radius;
 };
 
-class IntervalEndsTest : public SolutionCommandTest,
-                         public testing::WithParamInterface<EndCase> {};
+class IntervalEndsTest : public SolutionCommandTest, public testing::WithParamInterface<EndCase> {};
 
 // The ends as written hold the exact interval: the lower one reads back at
 // most x - r, the upper one at least x + r, decided in wider arithmetic.
@@ -183,8 +181,7 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(EndCase{"OneThird", 1.0L / 3, 0x1p-66L},
                     EndCase{"JustBelowAPowerOfTen", 9.9999999999999999e2L, 0x1p-50L},
                     EndCase{"JustAboveAPowerOfTen", 1.0000000000000001e-3L, 0x1p-75L},
-                    EndCase{"Negative", -2.5e30L, 1e12L},
-                    EndCase{"AcrossZero", 1e-20L, 3e-20L}),
+                    EndCase{"Negative", -2.5e30L, 1e12L}, EndCase{"AcrossZero", 1e-20L, 3e-20L}),
     [](const testing::TestParamInfo<EndCase>& info) { return info.param.name; });
 
 }  // namespace

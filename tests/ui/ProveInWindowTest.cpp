@@ -3,7 +3,9 @@
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
+#include <algorithm>
 #include <cstdint>
+#include <functional>
 #include <numeric>
 
 #include "core/Progress.h"
@@ -23,7 +25,9 @@ struct Windows {
   QtDialogs dialogs{form3};
   TForm1 form1{problem, dialogs};
 
-  Windows() { form3.SetProveCommand([this] { form1.ProveSolution(); }); }
+  Windows() {
+    form3.SetProveCommand([this] { form1.ProveSolution(); });
+  }
   ~Windows() { FreeArrays(problem); }
 
   // Solves [A | B] given row after row, n rows of n + 1, and shows X.
