@@ -8,9 +8,6 @@
 
 namespace {
 
-// Columns of the block: Higham and Tisseur find t = 2 a good balance of
-// cost and reliability.
-constexpr int kColumns = 2;
 // Their limit on the iterations.
 constexpr int kMostIterations = 5;
 // Up to this order the columns of B are all applied: the norm is exact.
@@ -78,20 +75,22 @@ Vector FreshSigns(std::size_t n, const std::vector<const Vector*>& others, Draws
 }  // namespace
 
 Extended EstimateOneNorm(std::int32_t n, const ApplyInPlace& applyB,
-                         const ApplyInPlace& applyBTransposed) {
+                         const ApplyInPlace& applyBTransposed, int columns) {
   if (n <= kExactUpTo) return ExactOneNorm(n, applyB);
   const auto size = static_cast<std::size_t>(n);
   Draws draws;
   // The first column is Hager's; the second has random signs and random
   // magnitudes in [1, 2), so that no exact cancellation hides a column.
   // Both have 1-norm 1.
-  std::vector<Vector> x(kColumns, Vector(size, Extended{1} / n));
-  Extended sum = 0;
-  for (Extended& value : x[1]) {
-    value = draws.Sign() * (1 + draws.Uniform());
-    sum += std::fabs(value);
+  std::vector<Vector> x(static_cast<std::size_t>(columns), Vector(size, Extended{1} / n));
+  for (std::size_t c = 1; c < x.size(); ++c) {
+    Extended sum = 0;
+    for (Extended& value : x[c]) {
+      value = draws.Sign() * (1 + draws.Uniform());
+      sum += std::fabs(value);
+    }
+    for (Extended& value : x[c]) value /= sum;
   }
-  for (Extended& value : x[1]) value /= sum;
   std::vector<Vector> signs;
   std::vector<bool> used(size, false);
   Extended estimate = 0;
@@ -144,15 +143,15 @@ Extended EstimateOneNorm(std::int32_t n, const ApplyInPlace& applyB,
     std::iota(order.begin(), order.end(), std::size_t{0});
     std::stable_sort(order.begin(), order.end(),
                      [&](std::size_t a, std::size_t b) { return h[a] > h[b]; });
-    if (iteration >= 2 && std::all_of(order.begin(), order.begin() + kColumns,
-                                      [&](std::size_t i) { return used[i]; }))
+    if (iteration >= 2 &&
+        std::all_of(order.begin(), order.begin() + columns, [&](std::size_t i) { return used[i]; }))
       break;
     applied.clear();
     for (const std::size_t i : order) {
       if (used[i]) continue;
       used[i] = true;
       applied.push_back(i);
-      if (applied.size() == static_cast<std::size_t>(kColumns)) break;
+      if (applied.size() == static_cast<std::size_t>(columns)) break;
     }
     if (applied.empty()) break;
     x.assign(applied.size(), Vector(size, 0));

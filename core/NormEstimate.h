@@ -18,6 +18,9 @@ using ApplyInPlace = std::function<void(Extended* v)>;
 // vector keeps the iteration from being deceived by exact ties of the
 // products, which a matrix with exact factors often gives (Hager's single
 // vector then stops at a column of B far below the norm). applyB computes
-// B v, applyBTransposed B^T v.
+// B v, applyBTransposed B^T v. `columns` = 1 is Hager's single vector (with
+// the alternating one), about half the products, for figures that bound
+// nothing.
+inline constexpr int kRobustColumns = 2;
 Extended EstimateOneNorm(std::int32_t n, const ApplyInPlace& applyB,
-                         const ApplyInPlace& applyBTransposed);
+                         const ApplyInPlace& applyBTransposed, int columns = kRobustColumns);

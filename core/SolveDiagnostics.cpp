@@ -64,8 +64,8 @@ Vector RowSums(const DiagnosedSystem& s) {
 
 // || diag(left) B^-1 diag(right) ||inf, an empty `left` standing for the
 // identity: the 1-norm of diag(right) B^-T diag(left).
-Extended WeightedInverseNorm(const ScaledInverse& inverse, const Vector& left,
-                             const Vector& right) {
+Extended WeightedInverseNorm(const ScaledInverse& inverse, const Vector& left, const Vector& right,
+                             int columns = kRobustColumns) {
   const std::int32_t n = inverse.Order();
   const auto scale = [n](Extended* v, const Vector& by) {
     if (by.empty()) return;
@@ -82,7 +82,8 @@ Extended WeightedInverseNorm(const ScaledInverse& inverse, const Vector& left,
         scale(v, right);
         inverse.Solve(v);
         scale(v, left);
-      });
+      },
+      columns);
 }
 
 // What rounding the entries of one row of [R A | R B] below the range
@@ -213,8 +214,9 @@ class ColumnFigures {
       column.componentwiseErrorBound =
           std::fmin(std::fmax(kBoundMargin * componentwise, column.errorBound),
                     ComponentErrorBound(column.errorBound, SmallestMagnitude(), normX_));
+      // A figure to read, no bound: Hager's single vector does.
       column.componentwiseCondition =
-          WeightedInverseNorm(inverse_, inverseX, Vector(magnitude_, magnitude_ + n_));
+          WeightedInverseNorm(inverse_, inverseX, Vector(magnitude_, magnitude_ + n_), 1);
     }
     column.componentwiseCorrectDigits = CorrectDigits(column.componentwiseErrorBound);
     return column;
