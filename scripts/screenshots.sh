@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Makes the README's pictures docs/main-window.png, docs/results-window.png,
 # docs/residual-window.png, docs/results-ill-conditioned.png,
-# docs/results-refined.png and docs/results-chart.png
+# docs/results-proven.png, docs/results-refined.png and docs/results-chart.png
 # under a virtual X display (Xvfb). With --every-window it writes the pictures
 # of every window (boxes, file dialogs, help) into the folder given after it,
 # to look at them, and leaves docs/ alone:

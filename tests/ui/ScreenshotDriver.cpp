@@ -18,9 +18,12 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QProgressDialog>
+#include <QScreen>
+#include <QTableView>
 #include <QTest>
 #include <QTextStream>
 #include <QTimer>
+#include <QToolTip>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -94,13 +97,16 @@ class Pictures {
   }
 
   // Hilbert's matrix of order 12 scaled to integers, x = 1: the status line
-  // warns, and "Уточнить" makes every digit right.
+  // warns, "Доказать" proves 4 digits and shows x(1)'s interval, and
+  // "Уточнить" makes every digit right.
   void TakeIllConditioned() {
     const QString path = QDir(QDir::tempPath()).filePath("slau-hilbert-12.txt");
     WriteHilbertSystem(path, 12);
     form_.OpenDataFile(QFile::encodeName(path).toStdString());
     answers_.Expect([this](QWidget& modal) {
       Save(modal, "results-ill-conditioned.png");
+      modal.findChild<QAbstractButton*>("Button4")->click();
+      SaveWithFirstToolTip(modal, "results-proven.png");
       modal.findChild<QAbstractButton*>("Button1")->click();
       Save(modal, "results-refined.png");
       Accept(modal);
@@ -168,6 +174,26 @@ class Pictures {
     }
     const QString path = folder_.filePath(name);
     if (!window.grab().save(path)) std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
+  }
+
+  // The window with the tooltip of its grid's first cell, as the pointer
+  // over it shows it: the screen around both, since the tooltip is a window
+  // of its own.
+  void SaveWithFirstToolTip(QWidget& window, const QString& name) const {
+    auto& grid = *window.findChild<QTableView*>("StringGrid1");
+    const QModelIndex first = grid.model()->index(0, 0);
+    const QPoint at = grid.viewport()->mapToGlobal(grid.visualRect(first).center());
+    QToolTip::showText(at, first.data(Qt::ToolTipRole).toString(), grid.viewport());
+    QTest::qWait(500);
+    QRect area = window.frameGeometry();
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+      if (top->inherits("QTipLabel") && top->isVisible()) area = area.united(top->geometry());
+    }
+    const QString path = folder_.filePath(name);
+    const QPixmap picture =
+        window.screen()->grabWindow(0, area.x(), area.y(), area.width(), area.height());
+    if (!picture.save(path)) std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
+    QToolTip::hideText();
   }
 
   ModalAnswers::Answer SaveThen(const QString& name, ModalAnswers::Answer close) const {
