@@ -14,7 +14,7 @@ const std::string kProvingStep = "Доказательство точности.
 
 class ProveCommandTest : public SolutionCommandTest {};
 
-enum class System { kExact, kOneThird, kSpread, kTwoColumns, kHilbert12, kHilbert16 };
+enum class System { kExact, kOneThird, kSpread, kTwoColumns, kHilbert12, kHilbert13, kHilbert16 };
 
 struct ProofCase {
   const char* name;
@@ -39,6 +39,8 @@ class ProofStatusTest : public SolutionCommandTest, public testing::WithParamInt
                            {{"5", "4"}, {"5", "1.0000000000000000000001"}}, 2);
       case System::kHilbert12:
         return EnterHilbert(12);
+      case System::kHilbert13:
+        return EnterHilbert(13);
       case System::kHilbert16:
         return EnterHilbert(16);
     }
@@ -82,6 +84,11 @@ INSTANTIATE_TEST_SUITE_P(
                   "Число обусловленности ≈ 2,1·10¹⁶; доказано: верных знаков не менее 19 во всех "
                   "компонентах",
                   false},
+        // Proven, to fewer digits than the status trusts: in red.
+        ProofCase{"Hilbert13", System::kHilbert13, false,
+                  "Число обусловленности ≈ 6,4·10¹⁷; доказано: верных знаков не менее 2 во всех "
+                  "компонентах",
+                  true},
         ProofCase{"Hilbert16", System::kHilbert16, false,
                   "Матрица вырождена с точностью вычислений: решение ненадёжно; доказать не "
                   "удалось: матрица слишком плохо обусловлена",
