@@ -22,15 +22,16 @@
 //
 // Lanes the integer arithmetic does not cover are left to the x87 unit, which
 // then gives their values and raises their flags itself: an operand that is
-// zero, denormal, infinite, a NaN or unnormal, a product or a result whose
-// exponent comes near either end of the range, and a difference below one
-// unit in the last place of the larger operand (all of which are rare in an
-// elimination).
+// denormal, infinite, a NaN or unnormal, an x or a product whose exponent
+// comes near either end of the range, an alignment of 64 or 65 bits, a
+// difference below one unit in the last place of the larger operand, and a
+// rounding that carries out (all of which are rare in an elimination). Zeros
+// are taken without it.
 //
-// Only the functions of this file are compiled for AVX-512, and only what it
-// defines runs such code: nothing from a header is instantiated here, so the
-// rest of the program stays plain x86-64. (Clang, which builds the fuzz
-// harnesses, spells the pragma its own way.)
+// Only the functions defined below the pragma are compiled for AVX-512; what
+// the headers define is compiled as everywhere, so the rest of the program
+// stays plain x86-64 (tests/core/Avx512Confined.sh checks the programs).
+// Clang spells the pragma its own way.
 #if defined(__clang__)
 #pragma clang attribute push(                                                                      \
     __attribute__((target("avx512f,avx512dq,avx512cd,avx512bw,avx512vl,avx512ifma,avx512vbmi2"))), \
@@ -43,9 +44,6 @@
 namespace {
 
 constexpr std::int64_t kLanes = 8;
-
-// Counted where the x87 takes over, off the integer path's loop.
-thread_local Avx512UpdateCounts countsOfThisThread;
 constexpr std::size_t kValueBytes = 10;  // of an Extended's 16
 constexpr std::int64_t kBias = 16383;
 constexpr std::uint64_t kExponentMask = 0x7FFF;
@@ -60,6 +58,9 @@ constexpr std::uint64_t kTopBit = std::uint64_t{1} << 63;
 // go to the x87.
 constexpr std::uint64_t kLowestExponent = 64;
 constexpr std::uint64_t kExponentSpan = 32765 - kLowestExponent;
+
+// Counted where the x87 takes over, off the integer path's loop.
+thread_local Avx512UpdateCounts countsOfThisThread;
 
 // Lane q of a split vector holds slot (q >> 1) + 4 (q & 1) of the eight: the
 // order that unpacking two registers of four slots gives.
@@ -108,14 +109,14 @@ inline __mmask8 NormalWithin(__m512i significands, __m512i exponents) {
 
 // Rounds the 64-bit significand to nearest, ties to even, given the bits
 // below it in `rest` (the round bit on top): up when rest > 2^63, or when
-// rest = 2^63 and the significand is odd, that is when rest >= 2^63 + 1 - odd.
+// rest = 2^63 and the significand is odd, that is when (rest | odd) > 2^63.
 // Returns the lanes where it carries out (an all-ones significand rounding
 // up, rare), which are left to the x87.
 inline __mmask8 RoundToNearestEven(__m512i& significands, __m512i rest) {
   const __m512i one = Constant<1>();
-  const __m512i threshold =
-      _mm512_sub_epi64(Constant<kTopBit | 1>(), _mm512_and_si512(significands, one));
-  const __mmask8 up = _mm512_cmpge_epu64_mask(rest, threshold);
+  const __mmask8 up = _mm512_cmpgt_epu64_mask(
+      _mm512_ternarylogic_epi64(rest, significands, one, 0xF8),  // rest | (significand & 1)
+      Constant<kTopBit>());
   const __mmask8 carry = _mm512_mask_cmpeq_epi64_mask(up, significands, Constant<~0ULL>());
   significands = _mm512_mask_add_epi64(significands, up, significands, one);
   return carry;
@@ -201,17 +202,18 @@ struct Lanes {
 // one bit when the product stays below 2^127, and rounded.
 inline Lanes Product(const Factor& f, const PivotLanes& y) {
   const __m512i zero = _mm512_setzero_si512();
-  const __m512i limb0 = _mm512_madd52lo_epu64(zero, y.low, Broadcast(f.low));
   __m512i limb1 = _mm512_madd52hi_epu64(zero, y.low, Broadcast(f.low));
   limb1 = _mm512_madd52lo_epu64(limb1, y.low, Broadcast(f.high));
   limb1 = _mm512_madd52lo_epu64(limb1, y.high, Broadcast(f.low));
   __m512i limb2 = _mm512_madd52hi_epu64(zero, y.low, Broadcast(f.high));
   limb2 = _mm512_madd52hi_epu64(limb2, y.high, Broadcast(f.low));
   limb2 = _mm512_madd52lo_epu64(limb2, y.high, Broadcast(f.high));
-  // product = limb2 2^104 + limb1 2^52 + limb0, limb1 < 3 2^52.
+  // product = limb2 2^104 + limb1 2^52 + limb0, limb1 < 3 2^52, limb0 the
+  // low 52 bits of y0 f0, added straight into the low half.
   const __m512i high = _mm512_add_epi64(_mm512_slli_epi64(limb2, 40), _mm512_srli_epi64(limb1, 12));
-  const __m512i low = _mm512_add_epi64(_mm512_slli_epi64(limb1, 52), limb0);
-  const __m512i shift = _mm512_xor_si512(_mm512_srli_epi64(high, 63), Constant<1>());
+  const __m512i low = _mm512_madd52lo_epu64(_mm512_slli_epi64(limb1, 52), y.low, Broadcast(f.low));
+  // The product is at least 2^126: its upper half has 0 or 1 leading zero.
+  const __m512i shift = _mm512_lzcnt_epi64(high);
   Lanes t{_mm512_shldv_epi64(high, low, shift),
           _mm512_sub_epi64(_mm512_add_epi64(y.exponents, Broadcast(f.exponent)), shift), 0};
   t.exact = _mm512_mask_cmple_epu64_mask(y.normal,
