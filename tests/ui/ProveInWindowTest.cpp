@@ -10,6 +10,7 @@
 
 #include "core/Progress.h"
 #include "core/Unit2.h"
+#include "core/WorkerThreads.h"
 #include "tests/support/ModalAnswers.h"
 #include "ui/QtDialogs.h"
 #include "ui/Unit1.h"
@@ -114,6 +115,9 @@ class ProveInWindowTest : public QObject {
       label = dialog.labelText();
       dialog.cancel();
     });
+    // On one thread the proof runs for seconds, so the dialog shows however
+    // fast and quiet the machine is; on all of them it may end before.
+    const ScopedWorkerThreads oneThread(1);
     windows.Prove().click();
     QCOMPARE(label, QString("Доказательство точности..."));
     QCOMPARE(answers.Unexpected(), 0);
