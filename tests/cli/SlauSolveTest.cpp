@@ -551,21 +551,21 @@ TEST_P(SolutionOutputTest, OutputWithoutDataSavesTheSolutionInTheFormatOfItsName
   EXPECT_EQ(ReadBytes(saved), c.bytes);
 }
 
-struct DataOutputCase {
+// A file by name and its bytes: one written, or one read.
+struct FileCase {
   const char* name;
   std::string file;
   std::string bytes;
 };
 
-class DataOutputTest : public SlauSolveTest,
-                       public ::testing::WithParamInterface<DataOutputCase> {};
+class DataOutputTest : public SlauSolveTest, public ::testing::WithParamInterface<FileCase> {};
 
 INSTANTIATE_TEST_SUITE_P(
     Formats, DataOutputTest,
-    ::testing::Values(DataOutputCase{"CsvWithTheDigitsField", "sys.csv",
-                                     "2.00;1.00;1.00;4.00;8.00\r\n1.00;2.00;1.00;4.00;8.00\r\n"
-                                     "1.00;1.00;2.00;4.00;8.00\r\n"},
-                      DataOutputCase{
+    ::testing::Values(FileCase{"CsvWithTheDigitsField", "sys.csv",
+                               "2.00;1.00;1.00;4.00;8.00\r\n1.00;2.00;1.00;4.00;8.00\r\n"
+                               "1.00;1.00;2.00;4.00;8.00\r\n"},
+                      FileCase{
                           "MatrixMarketWithEveryDigit", "sys.mtx",
                           "%%MatrixMarket matrix array real general\n3 5\n2\n1\n1\n1\n2\n1\n1\n"
                           "1\n2\n4\n4\n4\n8\n8\n8\n"}),
@@ -579,28 +579,20 @@ TEST_P(DataOutputTest, DataOutputWritesTheTableItsExtensionNames) {
   EXPECT_EQ(ReadBytes(saved), GetParam().bytes);
 }
 
-struct SystemInputCase {
-  const char* name;
-  std::string file;
-  std::string bytes;
-};
-
-class SystemInputTest : public SlauSolveTest,
-                        public ::testing::WithParamInterface<SystemInputCase> {};
+class SystemInputTest : public SlauSolveTest, public ::testing::WithParamInterface<FileCase> {};
 
 INSTANTIATE_TEST_SUITE_P(
     Formats, SystemInputTest,
-    ::testing::Values(SystemInputCase{"SpreadsheetCsv", "a.csv",
-                                      "a1;a2;a3;b1;b2\r\n2;1;1;4;8\r\n1;2;1;4;8\r\n1;1;2;4;8\r\n"},
-                      SystemInputCase{"NumpyText", "a.txt",
-                                      "# A | B\n2.0e+00 1.0e+00 1.0e+00 4.0e+00 8.0e+00\n"
-                                      "1.0e+00 2.0e+00 1.0e+00 4.0e+00 8.0e+00\n"
-                                      "1.0e+00 1.0e+00 2.0e+00 4.0e+00 8.0e+00\n"},
-                      SystemInputCase{
-                          "MatrixMarketCoordinate", "a.mtx",
-                          "%%MatrixMarket matrix coordinate integer general\n3 5 15\n"
-                          "1 1 2\n2 2 2\n3 3 2\n1 2 1\n1 3 1\n2 1 1\n2 3 1\n3 1 1\n3 2 1\n"
-                          "1 4 4\n2 4 4\n3 4 4\n1 5 8\n2 5 8\n3 5 8\n"}),
+    ::testing::Values(FileCase{"SpreadsheetCsv", "a.csv",
+                               "a1;a2;a3;b1;b2\r\n2;1;1;4;8\r\n1;2;1;4;8\r\n1;1;2;4;8\r\n"},
+                      FileCase{"NumpyText", "a.txt",
+                               "# A | B\n2.0e+00 1.0e+00 1.0e+00 4.0e+00 8.0e+00\n"
+                               "1.0e+00 2.0e+00 1.0e+00 4.0e+00 8.0e+00\n"
+                               "1.0e+00 1.0e+00 2.0e+00 4.0e+00 8.0e+00\n"},
+                      FileCase{"MatrixMarketCoordinate", "a.mtx",
+                               "%%MatrixMarket matrix coordinate integer general\n3 5 15\n"
+                               "1 1 2\n2 2 2\n3 3 2\n1 2 1\n1 3 1\n2 1 1\n2 3 1\n3 1 1\n3 2 1\n"
+                               "1 4 4\n2 4 4\n3 4 4\n1 5 8\n2 5 8\n3 5 8\n"}),
     CaseName());
 
 TEST_P(SystemInputTest, ReadsEveryFormatByContentAndSolvesAsFromOurFile) {
