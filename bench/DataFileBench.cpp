@@ -186,7 +186,7 @@ void BM_ReadEndlessSource(benchmark::State& state) {
       window.commands.ReadDataFile("/dev/zero");
       state.SkipWithError("/dev/zero was read to an end");
     } catch (const Fault& fault) {
-      if (std::string(fault.what()) != FaultText::kOutOfMemory) state.SkipWithError(fault.what());
+      if (fault.Kind() != FaultKind::kOutOfMemory) state.SkipWithError(fault.what());
     }
   }
 }

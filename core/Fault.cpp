@@ -2,7 +2,25 @@
 
 #include <limits>
 
-void RaiseFault(const char* text) { throw Fault(text); }
+const char* FaultText(FaultKind kind) {
+  switch (kind) {
+    case FaultKind::kInvalidOperation:
+      return "Invalid floating point operation";
+    case FaultKind::kDivisionByZero:
+      return "Floating point division by zero";
+    case FaultKind::kOverflow:
+      return "Floating point overflow";
+    case FaultKind::kRangeCheck:
+      return "Range check error";
+    case FaultKind::kOutOfMemory:
+      return "Out of memory";
+    case FaultKind::kFile:
+      break;
+  }
+  return "File error";
+}
+
+void RaiseFault(FaultKind kind) { throw Fault(kind); }
 
 void RaiseOutOfMemory(std::uint64_t count, std::uint64_t bytesEach) {
   const std::uint64_t most = std::numeric_limits<std::uint64_t>::max();

@@ -10,7 +10,7 @@ namespace {
 // The inputs are finite, so a result that is not comes from an overflow on
 // the way (an infinite term, or infinities of both signs cancelling to NaN).
 void RaiseIfOverflowed(Extended result) {
-  if (!std::isfinite(result)) RaiseFault(FaultText::kOverflow);
+  if (!std::isfinite(result)) RaiseFault(FaultKind::kOverflow);
 }
 
 }  // namespace

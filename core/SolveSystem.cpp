@@ -198,9 +198,9 @@ class Elimination {
       }
       // A zero pivot is a(k, k) itself, the first entry of an all-zero block,
       // so the other rows have no column to exchange before the fault.
-      if (a_.Row(k)[k] == 0) RaiseFault(FaultText::kInvalidOperation);
+      if (a_.Row(k)[k] == 0) RaiseFault(FaultKind::kInvalidOperation);
       const RoundScan scan = Round(k, pivot.column);
-      if (scan.Overflowed()) RaiseFault(FaultText::kOverflow);
+      if (scan.Overflowed()) RaiseFault(FaultKind::kOverflow);
       pivot = scan.nextPivot;
     }
   }
@@ -294,7 +294,7 @@ class ExchangedSolution {
 };
 
 void RaiseIfOverflowed(Extended value) {
-  if (!std::isfinite(value)) RaiseFault(FaultText::kOverflow);
+  if (!std::isfinite(value)) RaiseFault(FaultKind::kOverflow);
 }
 
 // Back substitution for right-hand-side column j:
@@ -304,7 +304,7 @@ void SubstituteBack(const AugmentedRows& a, std::int64_t j, ExchangedSolution& Y
   const std::int64_t n = a.Order();
   const Extended* lastRow = a.Row(n - 1);
   if (lastRow[n - 1] == 0) {
-    RaiseFault(lastRow[n + j] == 0 ? FaultText::kInvalidOperation : FaultText::kDivisionByZero);
+    RaiseFault(lastRow[n + j] == 0 ? FaultKind::kInvalidOperation : FaultKind::kDivisionByZero);
   }
   Y.At(n - 1, j) = lastRow[n + j] / lastRow[n - 1];
   RaiseIfOverflowed(Y.At(n - 1, j));

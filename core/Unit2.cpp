@@ -46,7 +46,7 @@ std::uint64_t TotalLength(const std::array<std::int64_t, 3>& lengths) {
 void RequireArrayLengths(const ProblemState& state) {
   const std::array<std::int64_t, 3> lengths = ArrayLengths(state);
   if (std::ranges::any_of(lengths, [](std::int64_t l) { return l < 0; }))
-    RaiseFault(FaultText::kRangeCheck);
+    RaiseFault(FaultKind::kRangeCheck);
   // A length a 32-bit count cannot hold is memory no array can have. The
   // fault tells what the whole system needs.
   if (std::ranges::any_of(

@@ -12,7 +12,7 @@ Extended CoefficientAbsSum(const axtype& augmented, std::int32_t n, std::int32_t
     for (std::int64_t j = 1; j <= n; ++j) sum += std::fabs(augmented[ElementIndex(i, j, columns)]);
   }
   // Every term is non-negative, so an overflow anywhere leaves the sum infinite.
-  if (std::isinf(sum)) RaiseFault(FaultText::kOverflow);
+  if (std::isinf(sum)) RaiseFault(FaultKind::kOverflow);
   return sum;
 }
 

@@ -7,7 +7,7 @@
 #include "core/MachineMemory.h"
 
 void axtype::SetLength(std::int64_t length) {
-  if (length < 0) RaiseFault(FaultText::kRangeCheck);
+  if (length < 0) RaiseFault(FaultKind::kRangeCheck);
   const auto newSize = static_cast<std::size_t>(length);
   if (newSize == values_.size()) return;
   if (newSize > values_.size() && !MachineCanHold(newSize, sizeof(Extended)))

@@ -49,7 +49,7 @@ std::optional<Extended> Parsed(std::string_view text, bool& valid) {
     valid = parsed.Valid();
     return parsed.value;
   } catch (const Fault& fault) {
-    if (std::string_view(fault.what()) != FaultText::kOverflow) std::abort();
+    if (fault.Kind() != FaultKind::kOverflow) std::abort();
     valid = true;
     return std::nullopt;
   }

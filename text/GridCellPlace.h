@@ -22,10 +22,10 @@ struct GridCellPlace {
 std::string PlaceText(const GridCellPlace& place);
 
 // A fault raised by the value of one cell (a number beyond the range of
-// Extended): its text as the fault's, and the cell.
+// Extended): the kind and text of the cell's fault, and the cell.
 class CellFault : public Fault {
  public:
-  CellFault(const std::string& text, const GridCellPlace& place) : Fault(text), place_(place) {}
+  CellFault(const Fault& fault, const GridCellPlace& place) : Fault(fault), place_(place) {}
   const GridCellPlace& Place() const { return place_; }
 
  private:

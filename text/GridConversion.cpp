@@ -63,7 +63,7 @@ void RequireSizedArrays(const ProblemState& state) {
   const std::int64_t n = state.Order;
   const std::int64_t m = state.RhsCount;
   if (n > 0 && (m < 0 || state.Augmented.Length() < n * (n + m))) {
-    throw Fault(FaultText::kRangeCheck);
+    throw Fault(FaultKind::kRangeCheck);
   }
 }
 
@@ -79,7 +79,7 @@ GridCellPlace PlaceInGrids(std::int64_t j, std::int64_t i, std::int64_t n) {
   try {
     std::rethrow_exception(raised);
   } catch (const Fault& fault) {
-    throw CellFault(fault.what(), place);
+    throw CellFault(fault, place);
   }
 }
 

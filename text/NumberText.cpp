@@ -230,7 +230,7 @@ constexpr std::int64_t kVanishingMagnitude = -4951;
 
 locale_t ClassicLocale() {
   static const locale_t classic = newlocale(LC_ALL_MASK, "C", locale_t{});
-  if (classic == locale_t{}) RaiseFault(FaultText::kOutOfMemory);
+  if (classic == locale_t{}) RaiseFault(FaultKind::kOutOfMemory);
   return classic;
 }
 
@@ -249,10 +249,10 @@ Extended Magnitude(const DecimalValue& decimal) {
   if (IsExactlyScalable(decimal)) return ExactlyScaled(decimal);
   // The value lies in [10^(magnitude - 1), 10^magnitude).
   const std::int64_t magnitude = SaturatedCount(decimal.DigitCount()) + decimal.exponent;
-  if (magnitude > kOverflowingMagnitude) RaiseFault(FaultText::kOverflow);
+  if (magnitude > kOverflowingMagnitude) RaiseFault(FaultKind::kOverflow);
   if (magnitude <= kVanishingMagnitude) return 0;
   const Extended value = ConvertedByLibrary(decimal);
-  if (std::isinf(value)) RaiseFault(FaultText::kOverflow);
+  if (std::isinf(value)) RaiseFault(FaultKind::kOverflow);
   return value;
 }
 

@@ -13,7 +13,8 @@
 // what befell the file, which the error box shows under it.
 class FileFault : public Fault {
  public:
-  FileFault(const std::string& text, std::string note) : Fault(text), note_(std::move(note)) {}
+  FileFault(const std::string& text, std::string note)
+      : Fault(FaultKind::kFile, text), note_(std::move(note)) {}
   const std::string& Note() const { return note_; }
 
  private:

@@ -12,7 +12,7 @@ namespace {
 const std::string kNeverWritten;
 
 void RequireAddress(std::int64_t column, std::int64_t row) {
-  if (column < 0 || row < 0) throw Fault(FaultText::kRangeCheck);
+  if (column < 0 || row < 0) throw Fault(FaultKind::kRangeCheck);
 }
 
 // Makes `items` hold at least `size` elements. The room grows geometrically
@@ -65,7 +65,7 @@ void TextGrid::SetCell(std::int64_t column, std::int64_t row, std::string text) 
 }
 
 void TextGrid::SetRowCells(std::int64_t row, std::vector<std::string> texts) {
-  if (row < 1) throw Fault(FaultText::kRangeCheck);
+  if (row < 1) throw Fault(FaultKind::kRangeCheck);
   if (texts.empty()) return;  // a row never written stays unstored
   if (changes_) NoteRowCells(row, texts);
   Row& stored = RowForWriting(row);

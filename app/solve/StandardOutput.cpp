@@ -29,5 +29,6 @@ void StandardOutput::Fail() {
   failed_ = true;
   // A stream that failed without telling why (errno 0) failed as a device.
   const int error = errno != 0 ? errno : EIO;
-  throw Fault(std::string("Cannot write the standard output. ") + std::strerror(error));
+  throw Fault(FaultKind::kFile,
+              std::string("Cannot write the standard output. ") + std::strerror(error));
 }

@@ -36,21 +36,22 @@ const std::string kBeyondRange =
 INSTANTIATE_TEST_SUITE_P(
     Faults, FaultExplanationTest,
     ::testing::Values(
-        Explained{"DivisionByZero", [] { RaiseFault(FaultText::kDivisionByZero); }, kSingular},
-        Explained{"InvalidOperation", [] { RaiseFault(FaultText::kInvalidOperation); }, kSingular},
-        Explained{"Overflow", [] { RaiseFault(FaultText::kOverflow); }, kBeyondRange},
-        Explained{"RangeCheck", [] { RaiseFault(FaultText::kRangeCheck); },
+        Explained{"DivisionByZero", [] { RaiseFault(FaultKind::kDivisionByZero); }, kSingular},
+        Explained{"InvalidOperation", [] { RaiseFault(FaultKind::kInvalidOperation); }, kSingular},
+        Explained{"Overflow", [] { RaiseFault(FaultKind::kOverflow); }, kBeyondRange},
+        Explained{"RangeCheck", [] { RaiseFault(FaultKind::kRangeCheck); },
                   "\r\nПорядок системы или число столбцов правой части не годятся для "
                   "вычислений."},
-        Explained{
-            "OverflowInACoefficient",
-            [] {
-              throw CellFault(FaultText::kOverflow, {GridCellPlace::Grid::kCoefficients, 2, 1000});
-            },
-            kBeyondRange + "\r\nстрока 1000, столбец 2 матрицы А"},
+        Explained{"OverflowInACoefficient",
+                  [] {
+                    throw CellFault(Fault(FaultKind::kOverflow),
+                                    {GridCellPlace::Grid::kCoefficients, 2, 1000});
+                  },
+                  kBeyondRange + "\r\nстрока 1000, столбец 2 матрицы А"},
         Explained{"OverflowInARightSide",
                   [] {
-                    throw CellFault(FaultText::kOverflow, {GridCellPlace::Grid::kRightSides, 3, 1});
+                    throw CellFault(Fault(FaultKind::kOverflow),
+                                    {GridCellPlace::Grid::kRightSides, 3, 1});
                   },
                   kBeyondRange + "\r\nстрока 1, столбец 3 правой части В"},
         Explained{"FileFaultNoteFollowsOnALineOfItsOwn",
@@ -59,8 +60,18 @@ INSTANTIATE_TEST_SUITE_P(
                                     "Файл может быть неполным.");
                   },
                   "\r\nФайл может быть неполным."},
+        // The kind decides, not the text.
+        Explained{"OverflowUnderAnotherText",
+                  [] { throw Fault(FaultKind::kOverflow, "Floating point division by zero"); },
+                  kBeyondRange},
+        Explained{"FileFaultWhoseTextNamesAnOverflow",
+                  [] { throw Fault(FaultKind::kFile, "Floating point overflow"); }, ""},
         Explained{"FileErrorSpeaksForItself",
-                  [] { throw Fault("Cannot open file \"/a\". No such file or directory"); }, ""}),
+                  [] {
+                    throw Fault(FaultKind::kFile,
+                                "Cannot open file \"/a\". No such file or directory");
+                  },
+                  ""}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // What the machine can give differs from run to run; the need does not.
@@ -70,6 +81,9 @@ TEST(FaultExplanationTest, OutOfMemoryTellsWhatWasNeededAndWhatTheMachineCanGive
       << needed;
   EXPECT_TRUE(needed.ends_with("Б.")) << needed;
   EXPECT_TRUE(FaultExplanation(OutOfMemory(0)).starts_with("\r\nМашина может дать ещё "));
+  // A fault of the kind that is no OutOfMemory knows no need.
+  EXPECT_TRUE(
+      FaultExplanation(Fault(FaultKind::kOutOfMemory)).starts_with("\r\nМашина может дать ещё "));
   try {
     RaiseOutOfMemory(3'000'000, 16);
   } catch (const OutOfMemory& fault) {

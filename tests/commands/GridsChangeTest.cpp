@@ -125,7 +125,7 @@ TEST_F(MainWindowTest, RedoOfACommandThatRaisedAfterSettingTheSizesKeepsThoseSiz
                              [&] {
                                window.Edit1.SetText("2");
                                ChangeCells(window.StringGrid1, {{1, 1, "5"}});
-                               RaiseFault("Floating point overflow");
+                               RaiseFault(FaultKind::kOverflow);
                              }),
                Fault);
   change.Undo(window);

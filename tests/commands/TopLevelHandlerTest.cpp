@@ -42,9 +42,9 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         Ending{"Completed", [] {}, true, {}},
         Ending{
-            "Fault", [] { RaiseFault(FaultText::kOverflow); }, false, {"Floating point overflow."}},
+            "Fault", [] { RaiseFault(FaultKind::kOverflow); }, false, {"Floating point overflow."}},
         Ending{"FaultEndingInAPeriod",
-               [] { throw Fault("Cannot open file \"/a.\". Gone."); },
+               [] { throw Fault(FaultKind::kFile, "Cannot open file \"/a.\". Gone."); },
                false,
                {"Cannot open file \"/a.\". Gone."}},
         Ending{"OutOfMemory", [] { throw std::bad_alloc(); }, false, {"Out of memory."}},

@@ -72,16 +72,16 @@ constexpr std::int64_t kInt64Max = std::numeric_limits<std::int64_t>::max();
 
 INSTANTIATE_TEST_SUITE_P(
     Lengths, AxtypeRefusalTest,
-    testing::Values(RefusedLength{"MinusOne", -1, FaultText::kRangeCheck},
-                    RefusedLength{"MostNegative", std::numeric_limits<std::int64_t>::min(),
-                                  FaultText::kRangeCheck},
-                    RefusedLength{"OneTebibyte", std::int64_t{1} << 36, FaultText::kOutOfMemory},
-                    // Lengths whose byte counts wrap around 64 bits to small numbers.
-                    RefusedLength{"BytesWrapToZero", std::int64_t{1} << 60,
-                                  FaultText::kOutOfMemory},
-                    RefusedLength{"BytesWrapToOneElement", (std::int64_t{1} << 60) + 1,
-                                  FaultText::kOutOfMemory},
-                    RefusedLength{"Largest", kInt64Max, FaultText::kOutOfMemory}),
+    testing::Values(
+        RefusedLength{"MinusOne", -1, FaultText(FaultKind::kRangeCheck)},
+        RefusedLength{"MostNegative", std::numeric_limits<std::int64_t>::min(),
+                      FaultText(FaultKind::kRangeCheck)},
+        RefusedLength{"OneTebibyte", std::int64_t{1} << 36, FaultText(FaultKind::kOutOfMemory)},
+        // Lengths whose byte counts wrap around 64 bits to small numbers.
+        RefusedLength{"BytesWrapToZero", std::int64_t{1} << 60, FaultText(FaultKind::kOutOfMemory)},
+        RefusedLength{"BytesWrapToOneElement", (std::int64_t{1} << 60) + 1,
+                      FaultText(FaultKind::kOutOfMemory)},
+        RefusedLength{"Largest", kInt64Max, FaultText(FaultKind::kOutOfMemory)}),
     CaseName());
 
 }  // namespace

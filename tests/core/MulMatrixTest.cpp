@@ -97,7 +97,7 @@ TEST_P(CheckOverflowTest, RaisesOverflow) {
     SubtractRightSides(augmented, shown, n, m);
     FAIL() << "the check ended without a fault";
   } catch (const Fault& fault) {
-    EXPECT_STREQ(fault.what(), FaultText::kOverflow);
+    EXPECT_STREQ(fault.what(), FaultText(FaultKind::kOverflow));
   }
 }
 

@@ -141,20 +141,20 @@ INSTANTIATE_TEST_SUITE_P(
     Sizes, AllocArraysFaultTest,
     testing::Values(
         // (n + m) * n = 0 passes, then n * m = -1 is refused.
-        FaultingSize{"NegativeOrder", -1, 1, FaultText::kRangeCheck},
-        FaultingSize{"NegativeColumnCount", 1, -2, FaultText::kRangeCheck},
+        FaultingSize{"NegativeOrder", -1, 1, FaultText(FaultKind::kRangeCheck)},
+        FaultingSize{"NegativeColumnCount", 1, -2, FaultText(FaultKind::kRangeCheck)},
         // 2^32 elements: a 32-bit product would wrap to an empty matrix.
-        FaultingSize{"OrderWhoseSquareWraps32Bits", 65536, 0, FaultText::kOutOfMemory},
-        FaultingSize{"OrderOfAMillion", 1000000, 1, FaultText::kOutOfMemory},
+        FaultingSize{"OrderWhoseSquareWraps32Bits", 65536, 0, FaultText(FaultKind::kOutOfMemory)},
+        FaultingSize{"OrderOfAMillion", 1000000, 1, FaultText(FaultKind::kOutOfMemory)},
         // (n + m) * n is 399,980,000 elements (6.4 GB), n * m is negative.
         FaultingSize{"NegativeOrderWithAPositiveAugmentedLengthAllocatesNothing", -20000, 1,
-                     FaultText::kRangeCheck},
+                     FaultText(FaultKind::kRangeCheck)},
         // n + m is -2^32 and (n + m) * n is 2^63: no 64-bit overflow.
         FaultingSize{"SmallestSizesOverflowNoProduct", INT32_MIN, INT32_MIN,
-                     FaultText::kOutOfMemory},
-        FaultingSize{"SmallestOrderWithOneColumn", INT32_MIN, 1, FaultText::kRangeCheck},
+                     FaultText(FaultKind::kOutOfMemory)},
+        FaultingSize{"SmallestOrderWithOneColumn", INT32_MIN, 1, FaultText(FaultKind::kRangeCheck)},
         // 46341^2 passes 2^31 - 1, the largest 32-bit length.
-        FaultingSize{"LengthBeyondThirtyTwoBits", 46341, 0, FaultText::kOutOfMemory}),
+        FaultingSize{"LengthBeyondThirtyTwoBits", 46341, 0, FaultText(FaultKind::kOutOfMemory)}),
     CaseName());
 
 }  // namespace

@@ -45,30 +45,32 @@ TEST_P(SolveSystemFaultTest, EndsWithTheFirstFaultAndKeepsThePreviousSolution) {
 INSTANTIATE_TEST_SUITE_P(
     Singular, SolveSystemFaultTest,
     testing::Values(
-        FaultCase{"AllZero", {{0, 0}, {0, 0}}, {{1}, {1}}, FaultText::kInvalidOperation},
+        FaultCase{"AllZero", {{0, 0}, {0, 0}}, {{1}, {1}}, FaultText(FaultKind::kInvalidOperation)},
         // Rank 1 with exact multipliers: the block of round 2 is exactly 0.
         FaultCase{"ZeroBlockInALaterRound",
                   {{1, 2, 4}, {2, 4, 8}, {4, 8, 16}},
                   {{1}, {1}, {1}},
-                  FaultText::kInvalidOperation},
+                  FaultText(FaultKind::kInvalidOperation)},
         // Rank n - 1: elimination passes, a(n, n) = 0 in back substitution.
-        FaultCase{
-            "LastPivotZeroRightSideNot", {{1, 2}, {2, 4}}, {{1}, {1}}, FaultText::kDivisionByZero},
+        FaultCase{"LastPivotZeroRightSideNot",
+                  {{1, 2}, {2, 4}},
+                  {{1}, {1}},
+                  FaultText(FaultKind::kDivisionByZero)},
         FaultCase{"LastPivotAndRightSideZero",
                   {{1, 2}, {2, 4}},
                   {{1}, {2}},
-                  FaultText::kInvalidOperation},
-        FaultCase{"OrderOneZero", {{0}}, {{3}}, FaultText::kDivisionByZero},
-        FaultCase{"OrderOneAllZero", {{0}}, {{0}}, FaultText::kInvalidOperation},
+                  FaultText(FaultKind::kInvalidOperation)},
+        FaultCase{"OrderOneZero", {{0}}, {{3}}, FaultText(FaultKind::kDivisionByZero)},
+        FaultCase{"OrderOneAllZero", {{0}}, {{0}}, FaultText(FaultKind::kInvalidOperation)},
         // The first right-hand-side column decides.
         FaultCase{"FirstColumnZeroSecondNot",
                   {{1, 2}, {2, 4}},
                   {{1, 1}, {2, 1}},
-                  FaultText::kInvalidOperation},
+                  FaultText(FaultKind::kInvalidOperation)},
         FaultCase{"FirstColumnNonzeroSecondZero",
                   {{1, 2}, {2, 4}},
                   {{1, 1}, {1, 2}},
-                  FaultText::kDivisionByZero}),
+                  FaultText(FaultKind::kDivisionByZero)}),
     CaseName());
 
 INSTANTIATE_TEST_SUITE_P(
@@ -77,31 +79,35 @@ INSTANTIATE_TEST_SUITE_P(
         FaultCase{"CoefficientInElimination",
                   {{kMax, kMax}, {kMax, -kMax}},
                   {{0}, {0}},
-                  FaultText::kOverflow},
-        FaultCase{
-            "RightSideInElimination", {{1, 0}, {1, 1}}, {{kMax}, {-kMax}}, FaultText::kOverflow},
+                  FaultText(FaultKind::kOverflow)},
+        FaultCase{"RightSideInElimination",
+                  {{1, 0}, {1, 1}},
+                  {{kMax}, {-kMax}},
+                  FaultText(FaultKind::kOverflow)},
         // The overflow comes first, before the zero a(n, n) of back substitution.
         FaultCase{"RightSideInEliminationThenZeroLastPivot",
                   {{1, 1}, {1, 1}},
                   {{kMax}, {-kMax}},
-                  FaultText::kOverflow},
+                  FaultText(FaultKind::kOverflow)},
         FaultCase{"SecondRowOfAPairInElimination",
                   {{kMax, 0, kMax}, {0, 1, 0}, {kMax, 0, -kMax}},
                   {{0}, {0}, {0}},
-                  FaultText::kOverflow},
+                  FaultText(FaultKind::kOverflow)},
         FaultCase{"LaterRoundOfElimination",
                   {{kMax, 0, 0}, {0, kMax, kMax}, {0, -kMax, kMax}},
                   {{0}, {0}, {0}},
-                  FaultText::kOverflow},
-        FaultCase{"LastDivision", {{0.5L}}, {{kMax}}, FaultText::kOverflow},
-        FaultCase{
-            "ProductInBackSubstitution", {{2, 2}, {0, 1}}, {{0}, {kMax}}, FaultText::kOverflow},
+                  FaultText(FaultKind::kOverflow)},
+        FaultCase{"LastDivision", {{0.5L}}, {{kMax}}, FaultText(FaultKind::kOverflow)},
+        FaultCase{"ProductInBackSubstitution",
+                  {{2, 2}, {0, 1}},
+                  {{0}, {kMax}},
+                  FaultText(FaultKind::kOverflow)},
         // +inf then -inf: the sum becomes NaN, still an overflow first.
         FaultCase{"InfinitiesCancelInBackSubstitution",
                   {{4, 2, 2}, {0, 1, 0}, {0, 0, 1}},
                   {{0}, {kMax}, {-kMax}},
-                  FaultText::kOverflow},
-        FaultCase{"SecondColumnOnly", {{0.5L}}, {{1, kMax}}, FaultText::kOverflow}),
+                  FaultText(FaultKind::kOverflow)},
+        FaultCase{"SecondColumnOnly", {{0.5L}}, {{1, kMax}}, FaultText(FaultKind::kOverflow)}),
     CaseName());
 
 }  // namespace

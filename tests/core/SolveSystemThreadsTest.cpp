@@ -121,7 +121,7 @@ const SystemKind kKinds[] = {
      [](std::int32_t n, std::int32_t m, std::uint64_t seed) {
        return RepeatingRows(n, m, std::max(n / 2, 1), seed);
      },
-     FaultText::kInvalidOperation, FaultText::kInvalidOperation},
+     FaultText(FaultKind::kInvalidOperation), FaultText(FaultKind::kInvalidOperation)},
     // One row repeated, its right sides not: a(n, n) ends 0, a(n, n + 1) not.
     {"OneRowRepeated",
      [](std::int32_t n, std::int32_t m, std::uint64_t seed) {
@@ -132,7 +132,7 @@ const SystemKind kKinds[] = {
        }
        return augmented;
      },
-     FaultText::kDivisionByZero, ""},
+     FaultText(FaultKind::kDivisionByZero), ""},
     // Entries up to LDBL_MAX: the first round's subtractions overflow.
     {"HugeEntries",
      [](std::int32_t n, std::int32_t m, std::uint64_t seed) {
@@ -140,7 +140,7 @@ const SystemKind kKinds[] = {
        for (std::int64_t e = 0; e < augmented.Length(); ++e) augmented[e] *= LDBL_MAX;
        return augmented;
      },
-     FaultText::kOverflow, FaultText::kOverflow},
+     FaultText(FaultKind::kOverflow), FaultText(FaultKind::kOverflow)},
     // Magnitudes from 2^-16000 to 2^16000: products and differences that
     // underflow to denormals and zeros, and multipliers of every size.
     {"WidelySpreadEntries",

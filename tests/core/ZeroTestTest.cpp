@@ -52,7 +52,7 @@ TEST(ZeroMatrixTest, ASumBeyondTheRangeRaisesOverflow) {
     CoefficientAbsSum(AugmentedOf({{LDBL_MAX, -LDBL_MAX}, {0, 0}}, {{0}, {0}}), 2, 1);
     FAIL() << "the sum ended without a fault";
   } catch (const Fault& fault) {
-    EXPECT_STREQ(fault.what(), FaultText::kOverflow);
+    EXPECT_STREQ(fault.what(), FaultText(FaultKind::kOverflow));
   }
 }
 

@@ -292,8 +292,8 @@ class CommandsInWindowsTest : public QObject {
                            "StringGrid1(1,0)=2", "StringGrid1(1,1)=4", "StringGrid2(0,0)=1",
                            "StringGrid2(1,0)=1", "Button1"});
     QCOMPARE(window.dialogs.errors.size(), 1u);
-    const QStringList singular = {WithFinalPeriod(FaultText::kInvalidOperation).c_str(),
-                                  WithFinalPeriod(FaultText::kDivisionByZero).c_str()};
+    const QStringList singular = {WithFinalPeriod(FaultText(FaultKind::kInvalidOperation)).c_str(),
+                                  WithFinalPeriod(FaultText(FaultKind::kDivisionByZero)).c_str()};
     const QString error = FromUtf8(window.dialogs.errors.front());
     QVERIFY2(singular.contains(error.section("\r\n", 0, 0)), qPrintable(error));
     QVERIFY2(error.contains("вырождена"), qPrintable(error));

@@ -36,7 +36,7 @@ const Kind kKinds[] = {
     {"OutOfRange", [] { throw std::out_of_range("vector::_M_range_check"); }, "Range check error."},
     {"OtherException", [] { throw std::runtime_error("Resource temporarily unavailable"); },
      "Resource temporarily unavailable."},
-    {"Fault", [] { RaiseFault(FaultText::kOverflow); }, "Floating point overflow."},
+    {"Fault", [] { RaiseFault(FaultKind::kOverflow); }, "Floating point overflow."},
 };
 
 QTableView& Coefficients(MainWindow& window) { return window.driver.Grid("StringGrid1"); }

@@ -210,7 +210,7 @@ class GridUndoTest : public QObject {
     History history(std::numeric_limits<std::size_t>::max());
     QVERIFY_THROWS_EXCEPTION(Fault, history.stack.Record([&] {
       history.window.StringGrid1.SetCell(1, 1, "written");
-      RaiseFault(FaultText::kOverflow);
+      RaiseFault(FaultKind::kOverflow);
     }));
     QCOMPARE(history.stack.count(), 1);
     history.stack.UndoStep();

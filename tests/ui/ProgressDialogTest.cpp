@@ -216,7 +216,7 @@ class ProgressDialogTest : public QObject {
   }
 
   void aFaultOfTheStepIsRaisedOnTheCallersThread() {
-    const auto faulting = [](Progress&) { RaiseFault(FaultText::kOverflow); };
+    const auto faulting = [](Progress&) { RaiseFault(FaultKind::kOverflow); };
     QVERIFY_THROWS_EXCEPTION(Fault, RunWithProgressDialog("Решение системы...", faulting));
   }
 
@@ -228,7 +228,7 @@ class ProgressDialogTest : public QObject {
                           [&](Progress&) { ranOn = std::this_thread::get_id(); });
     QCOMPARE(ranOn, std::this_thread::get_id());
     QVERIFY(noThreads.Refused() > 0);
-    const auto faulting = [](Progress&) { RaiseFault(FaultText::kOverflow); };
+    const auto faulting = [](Progress&) { RaiseFault(FaultKind::kOverflow); };
     QVERIFY_THROWS_EXCEPTION(Fault, RunWithProgressDialog("Решение системы...", faulting));
     QCOMPARE(answers.Unexpected(), 0);
   }

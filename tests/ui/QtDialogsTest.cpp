@@ -233,8 +233,8 @@ class QtDialogsTest : public QObject {
     QCOMPARE(program.answers.Unexpected(), 0);
     QCOMPARE(error.title, QString("Решение СЛАУ"));
     QCOMPARE(error.icon, QMessageBox::Critical);
-    const QStringList singular = {WithFinalPeriod(FaultText::kInvalidOperation).c_str(),
-                                  WithFinalPeriod(FaultText::kDivisionByZero).c_str()};
+    const QStringList singular = {WithFinalPeriod(FaultText(FaultKind::kInvalidOperation)).c_str(),
+                                  WithFinalPeriod(FaultText(FaultKind::kDivisionByZero)).c_str()};
     // The runtime's text first, then what it means for the system.
     QVERIFY2(singular.contains(error.text.section("\r\n", 0, 0)), qPrintable(error.text));
     QVERIFY2(error.text.section("\r\n", 1).startsWith("Матрица системы вырождена"),

@@ -2,7 +2,6 @@
 
 #include <array>
 #include <cstdio>
-#include <string_view>
 
 #include "core/Fault.h"
 #include "core/MachineMemory.h"
@@ -37,21 +36,30 @@ std::string MemoryText(std::uint64_t bytes) {
   return result;
 }
 
-std::string MemoryShortfall(const OutOfMemory& fault) {
+// How far the machine falls short of `neededBytes` (0 when not known).
+std::string MemoryShortfall(std::uint64_t neededBytes) {
   const std::string available = MemoryText(AvailableMemoryBytes());
-  if (fault.NeededBytes() == 0) return "Машина может дать ещё " + available + " памяти.";
-  return "Для этого нужно " + MemoryText(fault.NeededBytes()) + " памяти, а машина может дать " +
+  if (neededBytes == 0) return "Машина может дать ещё " + available + " памяти.";
+  return "Для этого нужно " + MemoryText(neededBytes) + " памяти, а машина может дать " +
          available + ".";
 }
 
 std::string Meaning(const Fault& fault) {
-  const std::string_view text = fault.what();
-  if (const auto* memory = dynamic_cast<const OutOfMemory*>(&fault))
-    return MemoryShortfall(*memory);
-  if (text == FaultText::kDivisionByZero || text == FaultText::kInvalidOperation) return kSingular;
-  if (text == FaultText::kOverflow) return kBeyondRange;
-  if (text == FaultText::kRangeCheck) return kUnusableSize;
-  if (text == FaultText::kOutOfMemory) return MemoryShortfall(OutOfMemory(0));
+  switch (fault.Kind()) {
+    case FaultKind::kDivisionByZero:
+    case FaultKind::kInvalidOperation:
+      return kSingular;
+    case FaultKind::kOverflow:
+      return kBeyondRange;
+    case FaultKind::kRangeCheck:
+      return kUnusableSize;
+    case FaultKind::kOutOfMemory: {
+      const auto* memory = dynamic_cast<const OutOfMemory*>(&fault);
+      return MemoryShortfall(memory ? memory->NeededBytes() : 0);
+    }
+    case FaultKind::kFile:
+      break;
+  }
   return {};
 }
 

@@ -8,6 +8,14 @@
 #include "core/Progress.h"
 #include "ui/commands/FaultExplanation.h"
 
+namespace {
+
+void ShowFault(CommandToolkit& toolkit, const Fault& fault) {
+  toolkit.ShowError(WithFinalPeriod(fault.what()) + FaultExplanation(fault));
+}
+
+}  // namespace
+
 bool RunCommand(CommandToolkit& toolkit, const std::function<void()>& command) {
   try {
     command();
@@ -15,16 +23,15 @@ bool RunCommand(CommandToolkit& toolkit, const std::function<void()>& command) {
   } catch (const Cancelled&) {
     // The user stopped the command: it ends as on a fault, without a box.
   } catch (const Fault& fault) {
-    toolkit.ShowError(WithFinalPeriod(fault.what()) + FaultExplanation(fault));
+    ShowFault(toolkit, fault);
   } catch (const std::bad_alloc&) {
-    toolkit.ShowError(WithFinalPeriod(FaultText::kOutOfMemory) + FaultExplanation(OutOfMemory(0)));
+    ShowFault(toolkit, OutOfMemory(0));
   } catch (const std::length_error&) {
     // A container asked for more than it can ever hold: memory, too.
-    toolkit.ShowError(WithFinalPeriod(FaultText::kOutOfMemory) + FaultExplanation(OutOfMemory(0)));
+    ShowFault(toolkit, OutOfMemory(0));
   } catch (const std::out_of_range&) {
     // An index the runtime's checks caught.
-    toolkit.ShowError(WithFinalPeriod(FaultText::kRangeCheck) +
-                      FaultExplanation(Fault(FaultText::kRangeCheck)));
+    ShowFault(toolkit, Fault(FaultKind::kRangeCheck));
   } catch (const std::exception& other) {
     // Whatever else ends a command ends it too, rather than the program.
     toolkit.ShowError(WithFinalPeriod(other.what()));

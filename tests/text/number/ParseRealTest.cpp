@@ -137,7 +137,7 @@ struct OverflowingReal {
 class ParseRealOverflow : public testing::TestWithParam<OverflowingReal> {};
 
 TEST_P(ParseRealOverflow, RaisesTheOverflowFault) {
-  EXPECT_EQ(FaultRaisedBy([] { ParseReal(GetParam().text); }), FaultText::kOverflow);
+  EXPECT_EQ(FaultRaisedBy([] { ParseReal(GetParam().text); }), FaultText(FaultKind::kOverflow));
   // The grammar alone takes it, without the value.
   EXPECT_TRUE(IsRealText(GetParam().text));
 }
@@ -249,7 +249,8 @@ TEST(ParseReal, TheLargestValueRoundsUpToOverflowOnlyFromItsHalfwayPoint) {
   const Quad nudge = static_cast<Quad>(Limits::max()) / 1e20;
   EXPECT_TRUE(SameBits(ParseReal(ExactDecimal(midpoint - nudge)).value, Limits::max()));
   // The largest value's significand is odd, so the tie goes up, beyond the range.
-  EXPECT_EQ(FaultRaisedBy([&] { ParseReal(ExactDecimal(midpoint)); }), FaultText::kOverflow);
+  EXPECT_EQ(FaultRaisedBy([&] { ParseReal(ExactDecimal(midpoint)); }),
+            FaultText(FaultKind::kOverflow));
 }
 
 struct HugeReal {

@@ -102,7 +102,7 @@ TEST_F(FileBytes, AnEndlessSourceEndsWithOutOfMemoryNamingTheMemoryItsBufferNeed
     ReadFileBytes("/dev/zero");
     FAIL() << "/dev/zero was read to an end";
   } catch (const OutOfMemory& raised) {
-    EXPECT_STREQ(raised.what(), FaultText::kOutOfMemory);
+    EXPECT_STREQ(raised.what(), FaultText(FaultKind::kOutOfMemory));
     EXPECT_GE(raised.NeededBytes(), 3 * kLargestAllowed);
   }
   EXPECT_TRUE(fault.Raised());

@@ -251,7 +251,8 @@ TEST_F(Conversion, AValueTooLargeForExtendedIsAFaultAtItsCell) {
     Run();
     ADD_FAILURE() << "no fault";
   } catch (const CellFault& fault) {
-    EXPECT_STREQ(fault.what(), FaultText::kOverflow);
+    EXPECT_EQ(fault.Kind(), FaultKind::kOverflow);
+    EXPECT_STREQ(fault.what(), FaultText(FaultKind::kOverflow));
     EXPECT_EQ(fault.Place(), (GridCellPlace{GridCellPlace::Grid::kRightSides, 2, 2}));
   }
 }
@@ -468,7 +469,7 @@ TEST_F(Conversion, OnManyThreadsTheFirstFailingCellInRowOrderEndsTheConversion) 
     const ConversionEnd end = EndOf([&] { return Run(progress); });
 
     const bool overflows = std::string(first.text).ends_with("1e5000");
-    EXPECT_EQ(end.text, overflows ? std::string("Fault: ") + FaultText::kOverflow
+    EXPECT_EQ(end.text, overflows ? std::string("Fault: ") + FaultText(FaultKind::kOverflow)
                                   : std::string("неверное число: ") + first.text)
         << c.name;
     const auto grid =
