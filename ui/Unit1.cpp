@@ -5,7 +5,6 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFile>
-#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMimeData>
@@ -347,10 +346,7 @@ void TForm1::Refresh() {
   Label5->setText(QString::fromStdString(state.Label5Caption));
   SetTextColour(*Label5, QColor::fromRgb(state.Label5Colour));
   StaticText1->SetFullText(QString::fromStdString(state.StaticText1Caption));
-  StaticText1->setToolTip(
-      state.StaticText1Path.empty()
-          ? QString()
-          : QFileInfo(QFile::decodeName(state.StaticText1Path.c_str())).absoluteFilePath());
+  StaticText1->setToolTip(QString::fromStdString(state.StaticText1Hint));
   grid1Model_.Refresh();
   grid2Model_.Refresh();
   if (const std::optional<GridCellPlace> cell = std::exchange(commands_.Window().StoppedCell, {})) {

@@ -242,6 +242,29 @@ TEST_F(DataFileCommandsTest, FileThatCannotBeOpenedIsAFaultNamingItsPath) {
   EXPECT_EQ(problem.Order, 3);
 }
 
+// Before, the label and its tooltip showed the name raw: U+202E turned the
+// label round, and controls and bytes of no character reached the widget.
+// The name is longer than a message's echo of a cell, and stays whole.
+TEST_F(DataFileCommandsTest, TheFileLabelAndItsTooltipShowTheNameEscapedAndWhole) {
+  const std::string start(110, 'n');
+  const std::string read = folder.File(start + "\x1B[2J\xC2\x9B\x9B" + "b\u202Etxt.\xFF" + "exe");
+  const std::string shown = start + "\\x1B[2J\\u009B\\x9Bb\\u202Etxt.\\xFFexe";
+  WriteBytes(read, "1 1\r\n 2 4\r\n");
+  commands.ReadDataFile(read);
+  EXPECT_EQ(window.StaticText1Caption, shown);
+  EXPECT_EQ(window.StaticText1Hint, folder.File(shown));
+
+  commands.Button4Click();
+  EXPECT_EQ(window.StaticText1Hint, "");
+  const std::string saved = folder.File("\u2067saved\u2069\xC2\x85.txt");
+  dialogs.fileNames = {saved};
+  commands.Button5Click();
+  commands.Button2Click();
+  EXPECT_TRUE(std::filesystem::exists(saved));
+  EXPECT_EQ(window.StaticText1Caption, "\\u2067saved\\u2069\\u0085.txt");
+  EXPECT_EQ(window.StaticText1Hint, folder.File("\\u2067saved\\u2069\\u0085.txt"));
+}
+
 struct SameOrderCase {
   const char* header;
   bool keepsMatrices;

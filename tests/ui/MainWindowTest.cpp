@@ -5,11 +5,15 @@
 #include <QLineEdit>
 #include <QMimeData>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBrowser>
 #include <QUrl>
+#include <filesystem>
+#include <fstream>
+#include <string>
 
 #include "tests/support/MainWindowFixture.h"
 #include "ui/GridModel.h"
@@ -302,6 +306,24 @@ class MainWindowTest : public QObject {
     window.driver.Click("Button4");
     QCOMPARE(window.driver.Text("StaticText1"), QString("* * * * * * * * * * * * * "));
     QCOMPARE(label.toolTip(), QString());
+  }
+
+  // Before, U+202E turned the label round and the tooltip showed the byte of
+  // no character as U+FFFD.
+  void theFileLabelAndItsTooltipShowTheNameEscaped() {
+    QTemporaryDir folder;
+    const std::string read = QFile::encodeName(folder.path()).toStdString() +
+                             "/b\u202Etxt.\xC2\x85\xFF"
+                             "exe";
+    std::ofstream(read, std::ios::binary) << "1  1\r\n 2 4\r\n";
+    // QTemporaryDir cannot remove a name that is no UTF-8.
+    const auto removal = qScopeGuard([&] { std::filesystem::remove(read); });
+    MainWindow window;
+    window.dialogs.openFileName = read;
+    window.driver.Click("Button3");
+    const QString shown = "b\\u202Etxt.\\u0085\\xFFexe";
+    QCOMPARE(window.driver.Text("StaticText1"), shown);
+    QCOMPARE(window.form.findChild<QLabel*>("StaticText1")->toolTip(), folder.path() + "/" + shown);
   }
 
   void enterOnAFocusedButtonPressesIt_data() {

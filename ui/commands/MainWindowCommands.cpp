@@ -11,9 +11,11 @@
 #include "core/MulMatrix.h"
 #include "core/ZeroTest.h"
 #include "text/DataFile.h"
+#include "text/EchoedText.h"
 #include "text/FileBytes.h"
 #include "text/GridConversion.h"
 #include "text/NumberText.h"
+#include "text/PosixFile.h"
 #include "text/TableFile.h"
 #include "ui/commands/CellChanges.h"
 #include "ui/commands/TableRefusalText.h"
@@ -375,8 +377,8 @@ void MainWindowCommands::PasteFromFile(const GridCellPlace& at) {
 }
 
 void MainWindowCommands::ShowFileName(const std::string& path) {
-  window_.StaticText1Caption = std::filesystem::path(path).filename().string();
-  window_.StaticText1Path = path;
+  window_.StaticText1Caption = EscapedText(std::filesystem::path(path).filename().string());
+  window_.StaticText1Hint = ShownPath(path);
 }
 
 void MainWindowCommands::FillDataRows(const RowTexts& coefficients, const RowTexts& rightSides) {
@@ -396,7 +398,7 @@ void MainWindowCommands::Button4Click() {
   window_.Label5Caption = kNewLabel5Caption;
   window_.Label5Colour = kNavy;
   window_.StaticText1Caption = MainWindowState::kNoFileCaption;
-  window_.StaticText1Path.clear();
+  window_.StaticText1Hint.clear();
   const std::int64_t n = problem_.Order;
   window_.StringGrid1.EmptyCells(1, n, 1, n);
   window_.StringGrid2.EmptyCells(1, problem_.RhsCount, 1, n);

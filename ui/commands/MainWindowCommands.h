@@ -24,12 +24,14 @@ struct MainWindowState {
   TextGrid StringGrid2{2, 6};  // right sides
   std::string Label5Caption = "Столбцы  правой части ( В ).";
   std::uint32_t Label5Colour = 0x000080;  // navy, as 0xRRGGBB
-  // StaticText1 names the file read or written last; this caption, before
-  // any and after "Новая".
+  // StaticText1 names the file read or written last, and its tooltip gives
+  // the whole path; both escaped as messages escape a path (ShownPath), so
+  // that no name turns the label round or shows controls. This caption,
+  // without a tooltip, before any file and after "Новая".
   static constexpr const char* kNoFileCaption = "* * * * * * * * * * * * * ";
   std::string StaticText1Caption = kNoFileCaption;
-  std::string StaticText1Path;  // that file, as it was asked for
-  DataText Memo1;               // data text buffer
+  std::string StaticText1Hint;
+  DataText Memo1;  // data text buffer
   // The cell a conversion stopped at, until the window has pointed at it.
   std::optional<GridCellPlace> StoppedCell;
 };
