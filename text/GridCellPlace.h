@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <string>
 
 #include "core/Fault.h"
 
@@ -15,11 +14,6 @@ struct GridCellPlace {
 
   bool operator==(const GridCellPlace&) const = default;
 };
-
-// Where the cell is, as the messages say it: "строка 3, столбец 2 матрицы А"
-// or "строка 3, столбец 2 правой части В", with the letters of the window's
-// captions.
-std::string PlaceText(const GridCellPlace& place);
 
 // A fault raised by the value of one cell (a number beyond the range of
 // Extended): the kind and text of the cell's fault, and the cell.

@@ -13,8 +13,6 @@
 
 namespace {
 
-constexpr const char* kInvalidDigits = "Число цифр после запятой записано неверно ... ";
-constexpr const char* kInvalidNumber = "неверное число: ";
 constexpr std::int32_t kMostDecimals = 216;  // FormatFixed writes no more
 
 // A size field's text as the header shows it: as typed when it parses,
@@ -101,7 +99,7 @@ ConversionResult GridsToText(const ConversionSource& source, ProblemState& state
                              Progress& progress) {
   buffer.Clear();
   const ParsedInteger digits = ParseInteger(source.digitsText);
-  if (!digits.Valid()) return {false, kInvalidDigits, std::nullopt};
+  if (!digits.Valid()) return {ConversionRefusal::kInvalidDigits, std::nullopt, {}};
   state.FileDigits = digits.value;
   // A conversion sure to stop at a cell not stored stores no value, so that
   // it needs no arrays.
@@ -156,7 +154,7 @@ ConversionResult GridsToText(const ConversionSource& source, ProblemState& state
   const auto stopped = static_cast<std::size_t>(end.stoppedAt);
   const GridCellPlace place = PlaceInGrids(stoppedColumns[stopped], end.stoppedAt + 1, n);
   if (end.raised) RaiseAtCell(end.raised, place);
-  return {false, kInvalidNumber + EchoedText(*invalidTexts[stopped]), place};
+  return {ConversionRefusal::kInvalidNumber, place, EchoedText(*invalidTexts[stopped])};
 }
 
 ZeroedValues ValuesWrittenAsZero(const ProblemState& state, std::int32_t digits) {

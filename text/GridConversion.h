@@ -21,10 +21,19 @@ struct ConversionSource {
   const TextGrid& rightSides;
 };
 
+// Why a conversion refused, which the window words.
+enum class ConversionRefusal {
+  kNone,
+  kInvalidDigits,  // the digits field holds no integer
+  kInvalidNumber,  // a cell holds no number
+};
+
 struct ConversionResult {
-  bool ok = true;
-  std::string message;                     // what to show when !ok
+  ConversionRefusal refusal = ConversionRefusal::kNone;
   std::optional<GridCellPlace> stoppedAt;  // the invalid cell, if a cell was
+  std::string echoedText;                  // its text, as EchoedText shows it
+
+  bool Ok() const { return refusal == ConversionRefusal::kNone; }
 };
 
 // The one place where the typed cell texts become numbers. For rows
@@ -41,13 +50,13 @@ struct ConversionResult {
 //
 // Rows are converted on several threads at once (reading only data cells of
 // the grids), yet it ends as one pass in row order would: at the first
-// invalid cell in row order it returns the message ("неверное число: " +
-// EchoedText(text)) and the cell, and a Fault of the first failing cell (a
-// value too large for Extended) is raised as a CellFault; either way the buffer then holds the
-// header and the complete rows before the failing one, and Augmented, when the conversion stores
-// values, the values before the failing cell. Values after it may have been written too: the
-// commands end on a failure. An invalid digits
-// field returns "Число цифр после запятой записано неверно ... " before anything is converted.
+// invalid cell in row order it returns kInvalidNumber with the cell and its
+// EchoedText, and a Fault of the first failing cell (a value too large for
+// Extended) is raised as a CellFault; either way the buffer then holds the
+// header and the complete rows before the failing one, and Augmented, when
+// the conversion stores values, the values before the failing cell. Values
+// after it may have been written too: the commands end on a failure. An
+// invalid digits field returns kInvalidDigits before anything is converted.
 // Progress counts rows; a cancel raises Cancelled.
 ConversionResult GridsToText(const ConversionSource& source, ProblemState& state, DataText& buffer,
                              Progress& progress = NoProgress());

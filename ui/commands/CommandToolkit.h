@@ -31,6 +31,9 @@ struct FileChoice {
   std::size_t filter = 0;
 };
 
+// Where a box's text breaks its line, as a Windows box did.
+inline constexpr const char* kBoxLineBreak = "\r\n";
+
 // The window toolkit as the main window's commands see it: everything they
 // ask of the user or the screen goes through here, so that the commands run
 // without a toolkit. The Qt windows, slau-solve and the tests each answer it.

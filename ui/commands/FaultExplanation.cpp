@@ -5,12 +5,11 @@
 
 #include "core/Fault.h"
 #include "core/MachineMemory.h"
-#include "text/GridCellPlace.h"
 #include "text/PosixFile.h"
+#include "ui/commands/CellPlaceText.h"
+#include "ui/commands/CommandToolkit.h"
 
 namespace {
-
-constexpr const char* kLineBreak = "\r\n";
 
 constexpr const char* kSingular =
     "Матрица системы вырождена (или вырождена в пределах точности вычислений): "
@@ -67,12 +66,13 @@ std::string Meaning(const Fault& fault) {
 
 std::string FaultExplanation(const Fault& fault) {
   std::string lines;
-  if (const std::string meaning = Meaning(fault); !meaning.empty()) lines += kLineBreak + meaning;
+  if (const std::string meaning = Meaning(fault); !meaning.empty())
+    lines += kBoxLineBreak + meaning;
   if (const auto* file = dynamic_cast<const FileFault*>(&fault); file && !file->Note().empty()) {
-    lines += kLineBreak + file->Note();
+    lines += kBoxLineBreak + file->Note();
   }
   if (const auto* cell = dynamic_cast<const CellFault*>(&fault)) {
-    lines += kLineBreak + PlaceText(cell->Place());
+    lines += kBoxLineBreak + PlaceText(cell->Place());
   }
   return lines;
 }

@@ -18,6 +18,8 @@
 #include "text/PosixFile.h"
 #include "text/TableFile.h"
 #include "ui/commands/CellChanges.h"
+#include "ui/commands/CellPlaceText.h"
+#include "ui/commands/ConversionRefusalText.h"
 #include "ui/commands/TableRefusalText.h"
 
 namespace {
@@ -37,9 +39,6 @@ constexpr const char* kCheckQuestion = "Проверить решение ? ";
 
 constexpr const char* kNewLabel5Caption = "Столбцы  правой части ( В )";
 constexpr std::uint32_t kNavy = 0x000080;
-
-// Where a message box's text goes on a new line.
-constexpr const char* kBoxLineBreak = "\r\n";
 
 // What the progress of each long step says.
 constexpr const char* kConvertingStep = "Подготовка данных...";
@@ -147,11 +146,9 @@ bool MainWindowCommands::ConvertGrids(Arrays arrays) {
     window_.StoppedCell = fault.Place();
     throw;
   }
-  if (result.ok) return true;
+  if (result.Ok()) return true;
   window_.StoppedCell = result.stoppedAt;
-  toolkit_.ShowMessage(result.stoppedAt
-                           ? result.message + kBoxLineBreak + PlaceText(*result.stoppedAt)
-                           : result.message);
+  toolkit_.ShowMessage(ConversionRefusalText(result));
   return false;
 }
 

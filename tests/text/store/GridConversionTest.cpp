@@ -18,8 +18,6 @@ namespace {
 
 using Lines = std::vector<std::string>;
 
-constexpr const char* kInvalidDigits = "Число цифр после запятой записано неверно ... ";
-
 // A value no conversion writes, to see which elements a stopped one reached.
 constexpr Extended kUntouched = -777;
 
@@ -87,8 +85,8 @@ TEST_F(Conversion, TwoByTwoWithTwoDigitsGivesTheDocumentedFile) {
     rightSides_.SetCell(1, i + 1, cells[i][2]);
   }
   const ConversionResult result = Run();
-  EXPECT_TRUE(result.ok);
-  EXPECT_EQ(result.message, "");
+  EXPECT_TRUE(result.Ok());
+  EXPECT_EQ(result.refusal, ConversionRefusal::kNone);
   EXPECT_EQ(LinesOf(buffer_), (Lines{"2  1", " 2.00 1.00 3.00", " 1.00 2.00 3.00"}));
   EXPECT_EQ(state_.FileDigits, 2);
   const Extended expected[] = {2, 1, 3, 1, 2, 3};
@@ -98,7 +96,7 @@ TEST_F(Conversion, TwoByTwoWithTwoDigitsGivesTheDocumentedFile) {
 TEST_F(Conversion, TheAutofilledStartUpSystemWritesEightDigits) {
   Size(3, 1);
   Autofill();
-  ASSERT_TRUE(Run().ok);
+  ASSERT_TRUE(Run().Ok());
   EXPECT_EQ(LinesOf(buffer_), (Lines{"3  1", " 2.00000000 1.00000000 1.00000000 4.00000000",
                                      " 1.00000000 2.00000000 1.00000000 4.00000000",
                                      " 1.00000000 1.00000000 2.00000000 4.00000000"}));
@@ -111,7 +109,7 @@ TEST_F(Conversion, NoDigitsWritesNumbersWithoutAPoint) {
   coefficients_.SetCell(1, 1, "2");
   rightSides_.SetCell(1, 1, "-1");
   rightSides_.SetCell(2, 1, "2.5");
-  ASSERT_TRUE(Run().ok);
+  ASSERT_TRUE(Run().Ok());
   EXPECT_EQ(LinesOf(buffer_), (Lines{"1  2", " 2 -1 3"}));
   EXPECT_EQ(B(1, 2), 2.5L);
 }
@@ -120,7 +118,7 @@ TEST_F(Conversion, TheLargestDigitsCountWritesAtMost216Decimals) {
   Size(2, 1);
   Autofill();
   digitsText_ = "2147483647";
-  ASSERT_TRUE(Run().ok);
+  ASSERT_TRUE(Run().Ok());
   EXPECT_EQ(state_.FileDigits, 2147483647);
   ASSERT_EQ(buffer_.LineCount(), 3u);
   TextGrid coefficients(3, 3);
@@ -136,13 +134,13 @@ TEST_F(Conversion, NoRightSidesWritesTheCoefficientsOnly) {
   Size(2, 0);
   digitsText_ = "1";
   Autofill();
-  ASSERT_TRUE(Run().ok);
+  ASSERT_TRUE(Run().Ok());
   EXPECT_EQ(LinesOf(buffer_), (Lines{"2  0", " 2.0 1.0", " 1.0 2.0"}));
 }
 
 TEST_F(Conversion, OrderZeroWritesTheHeaderAlone) {
   Size(0, 1);
-  ASSERT_TRUE(Run().ok);
+  ASSERT_TRUE(Run().Ok());
   EXPECT_EQ(LinesOf(buffer_), Lines{"0  1"});
 }
 
@@ -170,7 +168,7 @@ TEST_F(Conversion, TheHeaderTakesTheSizeTextsOrTheSizesInForce) {
     Autofill();
     orderText_ = c.orderText;
     rhsCountText_ = c.rhsCountText;
-    ASSERT_TRUE(Run().ok) << c.name;
+    ASSERT_TRUE(Run().Ok()) << c.name;
     ASSERT_EQ(buffer_.LineCount(), 4u) << c.name;
     EXPECT_EQ(buffer_.Line(0), c.header) << c.name;
     const DataFile read(buffer_);
@@ -187,8 +185,9 @@ TEST_F(Conversion, AnInvalidDigitsFieldConvertsNothingAndLeavesTheBufferEmpty) {
     buffer_.Append("old");
     digitsText_ = digits;
     const ConversionResult result = Run();
-    EXPECT_FALSE(result.ok) << digits;
-    EXPECT_EQ(result.message, kInvalidDigits) << digits;
+    EXPECT_FALSE(result.Ok()) << digits;
+    EXPECT_EQ(result.refusal, ConversionRefusal::kInvalidDigits) << digits;
+    EXPECT_EQ(result.stoppedAt, std::nullopt) << digits;
     EXPECT_EQ(buffer_.LineCount(), 0u) << digits;
     EXPECT_EQ(state_.FileDigits, 5) << digits;
     for (std::int64_t k = 0; k < state_.Augmented.Length(); ++k) {
@@ -203,7 +202,7 @@ struct BadCellCase {
   std::int64_t column;
   std::int64_t row;
   std::string text;
-  std::string echoed;  // how the message shows it
+  std::string echoed;  // how the refusal echoes it
 };
 
 const BadCellCase kBadCellCases[] = {
@@ -225,8 +224,9 @@ TEST_F(Conversion, AnInvalidCellStopsWithItsTextAndKeepsTheWorkDone) {
     Autofill();
     (c.inRightSides ? rightSides_ : coefficients_).SetCell(c.column, c.row, c.text);
     const ConversionResult result = Run();
-    EXPECT_FALSE(result.ok) << c.name;
-    EXPECT_EQ(result.message, "неверное число: " + c.echoed) << c.name;
+    EXPECT_FALSE(result.Ok()) << c.name;
+    EXPECT_EQ(result.refusal, ConversionRefusal::kInvalidNumber) << c.name;
+    EXPECT_EQ(result.echoedText, c.echoed) << c.name;
     const auto grid =
         c.inRightSides ? GridCellPlace::Grid::kRightSides : GridCellPlace::Grid::kCoefficients;
     EXPECT_EQ(result.stoppedAt, (GridCellPlace{grid, c.column, c.row})) << c.name;
@@ -264,14 +264,11 @@ TEST_F(Conversion, AConversionSureToStopAtAnEmptyCellNeedsNoArrays) {
     const char* name;
     std::vector<std::string> firstRow;
     GridCellPlace stoppedAt;
-    std::string message;
+    std::string echoed;
   };
   const Case cases[] = {
-      {"AShortRow", {"1"}, {GridCellPlace::Grid::kCoefficients, 2, 1}, "неверное число: "},
-      {"AWordBeforeTheEmptyCell",
-       {"1", "x"},
-       {GridCellPlace::Grid::kCoefficients, 2, 1},
-       "неверное число: x"},
+      {"AShortRow", {"1"}, {GridCellPlace::Grid::kCoefficients, 2, 1}, ""},
+      {"AWordBeforeTheEmptyCell", {"1", "x"}, {GridCellPlace::Grid::kCoefficients, 2, 1}, "x"},
   };
   for (const Case& c : cases) {
     coefficients_ = TextGrid(20001, 20001);
@@ -284,8 +281,9 @@ TEST_F(Conversion, AConversionSureToStopAtAnEmptyCellNeedsNoArrays) {
     orderText_ = "20000";
     rhsCountText_ = "1";
     const ConversionResult result = Run();
-    EXPECT_FALSE(result.ok) << c.name;
-    EXPECT_EQ(result.message, c.message) << c.name;
+    EXPECT_FALSE(result.Ok()) << c.name;
+    EXPECT_EQ(result.refusal, ConversionRefusal::kInvalidNumber) << c.name;
+    EXPECT_EQ(result.echoedText, c.echoed) << c.name;
     EXPECT_EQ(result.stoppedAt, c.stoppedAt) << c.name;
     EXPECT_EQ(LinesOf(buffer_), Lines{"20000  1"}) << c.name;
     EXPECT_EQ(state_.Augmented.Length(), 0) << c.name;
@@ -332,7 +330,7 @@ TEST_F(Conversion, TheValuesTheDigitsWriteAsZeroAreCountedWithTheFirstCell) {
     Autofill();
     for (std::int64_t i = 1; i <= 3; ++i) rightSides_.SetCell(1, i, c.rightSides[i - 1]);
     digitsText_ = c.digits;
-    ASSERT_TRUE(Run().ok) << c.name;
+    ASSERT_TRUE(Run().Ok()) << c.name;
     const ZeroedValues zeroed = ValuesWrittenAsZero(state_, state_.FileDigits);
     EXPECT_EQ(zeroed.count, c.count) << c.name;
     EXPECT_EQ(zeroed.first, c.first) << c.name;
@@ -340,7 +338,7 @@ TEST_F(Conversion, TheValuesTheDigitsWriteAsZeroAreCountedWithTheFirstCell) {
   Size(2, 1);
   Autofill();
   coefficients_.SetCell(2, 1, "4e-10");
-  ASSERT_TRUE(Run().ok);
+  ASSERT_TRUE(Run().Ok());
   EXPECT_EQ(ValuesWrittenAsZero(state_, 8).first,
             (GridCellPlace{GridCellPlace::Grid::kCoefficients, 2, 1}));
 }
@@ -373,7 +371,7 @@ TEST_F(Conversion, TheDataTextReadsBackIntoTheConvertedNumbers) {
       }
     }
     digitsText_ = "3";
-    ASSERT_TRUE(Run().ok);
+    ASSERT_TRUE(Run().Ok());
     ASSERT_EQ(buffer_.LineCount(), std::size_t{n + 1});
     DataFile read(buffer_);
     EXPECT_EQ(read.Order().value, n);
@@ -427,19 +425,21 @@ const FirstFailureCase kFirstFailureCases[] = {
     {"TheFirstCell", {{false, 1, 1, ""}}, true},
 };
 
-// What a conversion ended with: its message, or the text of its Fault, and
-// the cell it stopped at.
+// What a conversion ended with: its refusal and the text it echoes, or the
+// kind of its Fault, and the cell it stopped at.
 struct ConversionEnd {
-  std::string text;
+  ConversionRefusal refusal = ConversionRefusal::kNone;
+  std::string echoed;
+  std::optional<FaultKind> fault;
   std::optional<GridCellPlace> place;
 };
 
 ConversionEnd EndOf(const std::function<ConversionResult()>& run) {
   try {
     const ConversionResult result = run();
-    return {result.message, result.stoppedAt};
+    return {result.refusal, result.echoedText, std::nullopt, result.stoppedAt};
   } catch (const CellFault& fault) {
-    return {std::string("Fault: ") + fault.what(), fault.Place()};
+    return {ConversionRefusal::kNone, "", fault.Kind(), fault.Place()};
   }
 }
 
@@ -449,7 +449,7 @@ TEST_F(Conversion, OnManyThreadsTheFirstFailingCellInRowOrderEndsTheConversion) 
   const ScopedWorkerThreads threads(8);
   Size(kBigOrder, 1);
   Autofill();
-  ASSERT_TRUE(Run().ok);
+  ASSERT_TRUE(Run().Ok());
   const Lines valid = LinesOf(buffer_);
   const auto validValue = [](std::int64_t i, std::int64_t j) -> Extended {
     return j > kBigOrder ? kBigOrder + 1 : (i == j ? 2 : 1);
@@ -469,9 +469,10 @@ TEST_F(Conversion, OnManyThreadsTheFirstFailingCellInRowOrderEndsTheConversion) 
     const ConversionEnd end = EndOf([&] { return Run(progress); });
 
     const bool overflows = std::string(first.text).ends_with("1e5000");
-    EXPECT_EQ(end.text, overflows ? std::string("Fault: ") + FaultText(FaultKind::kOverflow)
-                                  : std::string("неверное число: ") + first.text)
+    EXPECT_EQ(end.fault, overflows ? std::optional(FaultKind::kOverflow) : std::nullopt) << c.name;
+    EXPECT_EQ(end.refusal, overflows ? ConversionRefusal::kNone : ConversionRefusal::kInvalidNumber)
         << c.name;
+    EXPECT_EQ(end.echoed, overflows ? "" : first.text) << c.name;
     const auto grid =
         first.inRightSides ? GridCellPlace::Grid::kRightSides : GridCellPlace::Grid::kCoefficients;
     EXPECT_EQ(end.place, (GridCellPlace{grid, first.column, first.row})) << c.name;

@@ -1,4 +1,4 @@
-#include "text/GridCellPlace.h"
+#include "ui/commands/CellPlaceText.h"
 
 std::string PlaceText(const GridCellPlace& place) {
   const char* grid =
