@@ -98,6 +98,44 @@ TEST_F(MainWindowTest, UndoingAReadGivesBackTheSizesAndUndoingAFillKeepsSizesTyp
   EXPECT_EQ(window.StringGrid1.Cell(1, 1), "1");
 }
 
+// Before, the undo of a read gave back the cells and sizes of a.txt under
+// the name of b.txt.
+TEST_F(MainWindowTest, UndoAndRedoOfAReadOrNewGiveBackTheFileLabelUnlessASaveNamedAFileSince) {
+  TempFolder folder;
+  const std::string a = folder.File("a.txt");
+  const std::string b = folder.File("b.txt");
+  WriteBytes(a, "1  1\r\n 2 4\r\n");
+  WriteBytes(b, "2  1\r\n 1 0 5\r\n 0 1 6\r\n");
+  commands.ReadDataFile(a);
+  GridsChange read(kNoLimit);
+  read.Record(window, [&] { commands.ReadDataFile(b); });
+  read.Undo(window);
+  EXPECT_EQ(window.StaticText1Caption, "a.txt");
+  EXPECT_EQ(window.StaticText1Hint, a);
+  read.Redo(window);
+  EXPECT_EQ(window.StaticText1Caption, "b.txt");
+  EXPECT_EQ(window.StaticText1Hint, b);
+
+  GridsChange cleared(kNoLimit);
+  cleared.Record(window, [&] { commands.Button4Click(); });
+  cleared.Undo(window);
+  EXPECT_EQ(window.StaticText1Caption, "b.txt");
+  EXPECT_EQ(window.StaticText1Hint, b);
+  cleared.Redo(window);
+  EXPECT_EQ(window.StaticText1Caption, MainWindowState::kNoFileCaption);
+  EXPECT_EQ(window.StaticText1Hint, "");
+
+  // A save changes no cell and is no step: its name stays.
+  cleared.Undo(window);
+  const std::string saved = folder.File("saved.txt");
+  commands.SaveDataText(saved);
+  read.Undo(window);
+  EXPECT_EQ(window.StaticText1Caption, "saved.txt");
+  read.Redo(window);
+  EXPECT_EQ(window.StaticText1Caption, "saved.txt");
+  EXPECT_EQ(window.StaticText1Hint, saved);
+}
+
 TEST_F(MainWindowTest, ACommandThatChangesNoCellLeavesNothingToUndo) {
   commands.Button5Click();
   GridsChange again(kNoLimit);

@@ -244,6 +244,31 @@ class CommandsInWindowsTest : public QObject {
     QCOMPARE(window.driver.Text("Edit2"), QString("2"));
   }
 
+  // Before, Ctrl+Z gave back a.txt's order and cells under b.txt's name.
+  void undoAndRedoOfAReadGiveBackTheFileLabelAndItsTooltip() {
+    QTemporaryDir folder;
+    const QString a = folder.filePath("a.txt");
+    const QString b = folder.filePath("b.txt");
+    WriteFile(a, "1  1\r\n 2 4\r\n");
+    WriteFile(b, "2  1\r\n 1 0 5\r\n 0 1 6\r\n");
+    MainWindow window;
+    window.driver.Show();
+    const auto& label = *window.form.findChild<QLabel*>("StaticText1");
+    for (const QString& path : {a, b}) {
+      window.dialogs.openFileName = QFile::encodeName(path).toStdString();
+      window.driver.Click("Button3");
+    }
+    window.driver.Grid("StringGrid1").setFocus();
+    window.driver.PressKeys("C-z");
+    QCOMPARE(window.driver.Text("Edit1"), QString("1"));
+    QCOMPARE(window.driver.Text("StaticText1"), QString("a.txt"));
+    QCOMPARE(label.toolTip(), a);
+    window.driver.PressKeys("C-y");
+    QCOMPARE(window.driver.Text("Edit1"), QString("2"));
+    QCOMPARE(window.driver.Text("StaticText1"), QString("b.txt"));
+    QCOMPARE(label.toolTip(), b);
+  }
+
   // Reading a 3 x 1 system and then a file whose header says 3 x 1 but which
   // has two rows used to solve with the third row of the first file.
   void aShortFileEmptiesTheRowsItDoesNotReachSoTheSolveNamesTheFirstEmptyCell() {

@@ -34,16 +34,22 @@ GridsChange::GridsChange(std::size_t mostBytes)
 
 void GridsChange::Record(MainWindowState& window, const std::function<void()>& command) {
   sizesBefore_ = SizesOf(window);
+  labelBefore_ = FileLabelOf(window);
   const Recording recording(window, coefficients_, rightSides_);
   try {
     command();
   } catch (...) {
     // What the command changed until it raised stays noted, so its redo
-    // must give back the sizes it had set by then.
-    sizesAfter_ = SizesOf(window);
+    // must give back the sizes and the label it had set by then.
+    NoteAfter(window);
     throw;
   }
+  NoteAfter(window);
+}
+
+void GridsChange::NoteAfter(const MainWindowState& window) {
   sizesAfter_ = SizesOf(window);
+  labelAfter_ = FileLabelOf(window);
 }
 
 GridsChange::Sizes GridsChange::SizesOf(const MainWindowState& window) {
@@ -58,14 +64,27 @@ void GridsChange::SetSizes(MainWindowState& window, const Sizes& sizes) const {
   window.Edit2.SetText(sizes.rhsCount);
 }
 
+GridsChange::FileLabel GridsChange::FileLabelOf(const MainWindowState& window) {
+  return {window.StaticText1Caption, window.StaticText1Hint};
+}
+
+void GridsChange::SetFileLabel(MainWindowState& window, const FileLabel& from,
+                               const FileLabel& to) {
+  if (FileLabelOf(window) != from) return;  // a save named its file since
+  window.StaticText1Caption = to.caption;
+  window.StaticText1Hint = to.hint;
+}
+
 void GridsChange::Undo(MainWindowState& window) const {
   SetSizes(window, sizesBefore_);
+  SetFileLabel(window, labelAfter_, labelBefore_);
   coefficients_.Undo(window.StringGrid1);
   rightSides_.Undo(window.StringGrid2);
 }
 
 void GridsChange::Redo(MainWindowState& window) const {
   SetSizes(window, sizesAfter_);
+  SetFileLabel(window, labelBefore_, labelAfter_);
   coefficients_.Redo(window.StringGrid1);
   rightSides_.Redo(window.StringGrid2);
 }

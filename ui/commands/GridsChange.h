@@ -12,7 +12,10 @@ struct MainWindowState;
 // grids, kept to undo and redo it (see ChangeRecord). When the command also
 // set the size fields, as a read does, their texts come back with the cells,
 // so that the grids show them at their sizes; a change of the sizes alone,
-// as typing in a field makes, changes no cell and keeps nothing.
+// as typing in a field makes, changes no cell and keeps nothing. When it
+// named another file in the label (a read, "Новая"), the label comes back
+// too, as long as it still shows what the step left: a save is no step, so
+// the name a save gave stays through the undo and redo of earlier steps.
 class GridsChange {
  public:
   // Each grid's record is kept within `mostBytes`.
@@ -40,9 +43,22 @@ class GridsChange {
   };
   static Sizes SizesOf(const MainWindowState& window);
   void SetSizes(MainWindowState& window, const Sizes& sizes) const;
+  // StaticText1's caption and tooltip.
+  struct FileLabel {
+    std::string caption;
+    std::string hint;
+    bool operator==(const FileLabel&) const = default;
+  };
+  static FileLabel FileLabelOf(const MainWindowState& window);
+  // The label `to` where the window's label is `from`.
+  static void SetFileLabel(MainWindowState& window, const FileLabel& from, const FileLabel& to);
+  // The sizes and the label as the command left them.
+  void NoteAfter(const MainWindowState& window);
 
   ChangeRecord coefficients_;  // of StringGrid1
   ChangeRecord rightSides_;    // of StringGrid2
   Sizes sizesBefore_;
   Sizes sizesAfter_;
+  FileLabel labelBefore_;
+  FileLabel labelAfter_;
 };
