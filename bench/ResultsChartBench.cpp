@@ -4,6 +4,7 @@
 #include <QPixmap>
 #include <cmath>
 #include <cstdint>
+#include <functional>
 
 #include "core/Unit2.h"
 #include "ui/ResultsChart.h"
@@ -38,7 +39,11 @@ void ChartOfAResult(benchmark::State& state) {
   Application();
   ProblemState problem;
   FillShown(problem, state.range(0), state.range(1));
-  ResultsChart chart(problem, ",");
+  // Its own redraws run at once; a fault would end the benchmark.
+  ResultsChart chart(problem, ",", [](const std::function<void()>& work) {
+    work();
+    return true;
+  });
   chart.resize(800, 600);
   for (auto _ : state) {
     chart.ShowShown();

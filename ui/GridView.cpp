@@ -149,7 +149,10 @@ void GridView::FitHeaders() {
 void GridView::FitColumnsToTexts() {
   const WaitCursor busy;
   std::vector<std::vector<std::string>> forms;
-  if (!run_([&] { forms = model_->DataTextForms(); })) return;
+  if (run_([&] { forms = model_->DataTextForms(); })) FitColumnsTo(forms);
+}
+
+void GridView::FitColumnsTo(const std::vector<std::vector<std::string>>& forms) {
   QHeaderView& columns = *horizontalHeader();
   const int narrowest = columns.defaultSectionSize();
   const QFontMetricsF metrics(font());

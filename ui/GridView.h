@@ -3,6 +3,8 @@
 #include <QTableView>
 #include <cstdint>
 #include <functional>
+#include <string>
+#include <vector>
 
 #include "ui/commands/TopLevelHandler.h"
 
@@ -49,9 +51,12 @@ class GridView : public QTableView {
 
   // Makes every column as wide as its widest text, never narrower than the
   // columns' default: what the editable grids' «Подогнать ширину столбцов»
-  // does and the results window does at each showing. The texts are the
-  // model's DataTextForms, measured on several threads for a large grid.
+  // does. The texts are the model's DataTextForms, measured on several
+  // threads for a large grid.
   void FitColumnsToTexts();
+  // The same with the forms given: the results window works them out in its
+  // showing's own work, so that a fault there ends the showing.
+  void FitColumnsTo(const std::vector<std::vector<std::string>>& forms);
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;

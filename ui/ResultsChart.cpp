@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <utility>
 
 #include "core/MatrixIndex.h"
 #include "text/NumberText.h"
@@ -48,14 +49,18 @@ QScatterSeries* NewResidualPoints(QObject* parent) {
 }  // namespace
 
 ResultsChart::ResultsChart(const ProblemState& problem, const QString& decimalSeparator,
-                           QWidget* parent)
+                           CommandRunner run, QWidget* parent)
     : QChartView(parent),
       problem_(problem),
       separator_(decimalSeparator.toStdString()),
+      run_(std::move(run)),
       rows_(new QValueAxis(this)),
       values_(new QValueAxis(this)),
       hover_(new QLabel(viewport())) {
   setObjectName("Chart1");
+  redraw_.setSingleShot(true);
+  redraw_.setInterval(0);
+  connect(&redraw_, &QTimer::timeout, this, [this] { run_([this] { ShowShown(); }); });
   setRenderHint(QPainter::Antialiasing, false);
   // The hover follows the pointer without a button held. It is a label in
   // the chart, not a tooltip window, so that it shows the moment the pointer
@@ -87,6 +92,7 @@ ResultsChart::ResultsChart(const ProblemState& problem, const QString& decimalSe
 }
 
 void ResultsChart::ShowShown() {
+  redraw_.stop();
   QChart* plot = chart();
   plot->removeAllSeries();
   const bool residual = problem_.ShownResidual;
@@ -135,12 +141,16 @@ QString ResultsChart::HoverText(std::int64_t row) const {
 void ResultsChart::resizeEvent(QResizeEvent* event) {
   QChartView::resizeEvent(event);
   // A wider chart has more pixel columns than the curves have runs.
-  if (isVisible() && event->size().width() > event->oldSize().width()) ShowShown();
+  if (isVisible() && event->size().width() > event->oldSize().width()) redraw_.start();
 }
 
 void ResultsChart::mouseMoveEvent(QMouseEvent* event) {
   QChartView::mouseMoveEvent(event);
   const QPoint pointer = event->position().toPoint();
+  run_([this, pointer] { ShowHover(pointer); });
+}
+
+void ResultsChart::ShowHover(QPoint pointer) {
   const QPointF at = chart()->mapFromScene(mapToScene(pointer));
   if (problem_.Order < 1 || problem_.RhsCount < 1 || !chart()->plotArea().contains(at)) {
     hover_->hide();

@@ -1,10 +1,13 @@
 #pragma once
 
 #include <QChartView>
+#include <QPoint>
 #include <QString>
+#include <QTimer>
 #include <string>
 
 #include "core/Unit2.h"
+#include "ui/commands/TopLevelHandler.h"
 
 class QLabel;
 class QValueAxis;
@@ -16,11 +19,16 @@ class QValueAxis;
 // (PlotColumn), never for the values: over the plot
 // a label beside the pointer (Hover1) names the row under it and that row's
 // values as the grid shows them.
+//
+// What it draws on its own, at a new width and beside the pointer, runs as a
+// command of `run`, so that a fault on the way ends in the error box, never
+// in Qt; the drawing at a new width comes just after the resize, out of the
+// layout's way.
 class ResultsChart : public QChartView {
   Q_OBJECT
 
  public:
-  ResultsChart(const ProblemState& problem, const QString& decimalSeparator,
+  ResultsChart(const ProblemState& problem, const QString& decimalSeparator, CommandRunner run,
                QWidget* parent = nullptr);
 
   // Draws Shown as it is now.
@@ -36,8 +44,12 @@ class ResultsChart : public QChartView {
   void leaveEvent(QEvent* event) override;
 
  private:
+  void ShowHover(QPoint pointer);
+
   const ProblemState& problem_;
   std::string separator_;
+  CommandRunner run_;
+  QTimer redraw_;
   QValueAxis* rows_;
   QValueAxis* values_;
   QLabel* hover_;

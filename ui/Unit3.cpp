@@ -10,7 +10,6 @@
 #include <QScrollBar>
 #include <QStyle>
 #include <algorithm>
-#include <system_error>
 
 #include "ui/AnchorLayout.h"
 #include "ui/EnterPressesButton.h"
@@ -18,6 +17,7 @@
 #include "ui/FormGeometry.h"
 #include "ui/GridView.h"
 #include "ui/ResultsChart.h"
+#include "ui/WaitCursor.h"
 #include "ui/commands/ResultsStatus.h"
 #include "ui/commands/TopLevelHandler.h"
 
@@ -54,7 +54,9 @@ TForm3::TForm3(const ProblemState& problem, const QString& decimalSeparator, QWi
       Label1(new QLabel(this)),
       Button1(new QPushButton(QStringLiteral("Уточнить"), this)),
       Button2(new QPushButton(QStringLiteral("Сохранить…"), this)),
-      Chart1(new ResultsChart(problem, decimalSeparator, this)),
+      Chart1(new ResultsChart(
+          problem, decimalSeparator,
+          [this](const std::function<void()>& work) { return RunOrClose(work); }, this)),
       Button3(new QPushButton(QStringLiteral("График"), this)),
       Button4(new QPushButton(QStringLiteral("Доказать"), this)) {
   setObjectName("Form3");
@@ -109,11 +111,31 @@ void TForm3::ShowModal(const QString& caption) {
   exec();
 }
 
+void TForm3::setVisible(bool visible) {
+  if (visible && isHidden() && !RunCommand(boxes_, [this] { FormShow(); })) return;
+  QDialog::setVisible(visible);
+}
+
+int TForm3::exec() {
+  // Modal from the start, as QDialog::exec shows it; its own show() then
+  // finds the window open.
+  const bool wasModal = testAttribute(Qt::WA_ShowModal);
+  setAttribute(Qt::WA_ShowModal, true);
+  show();
+  const int result = isVisible() ? QDialog::exec() : int{Rejected};
+  setAttribute(Qt::WA_ShowModal, wasModal);
+  return result;
+}
+
 void TForm3::showEvent(QShowEvent* event) {
-  FormActivate();
-  StartAtFirstCell();
   QDialog::showEvent(event);
   BitBtn1->setFocus();
+}
+
+bool TForm3::RunOrClose(const std::function<void()>& work) {
+  if (RunCommand(boxes_, work)) return true;
+  reject();
+  return false;
 }
 
 // The buttons take no Ctrl+C or Ctrl+A, so these come here; the grid's own
@@ -126,6 +148,11 @@ void TForm3::keyPressEvent(QKeyEvent* event) {
   }
 }
 
+void TForm3::FormShow() {
+  FormActivate();
+  StartAtFirstCell();
+}
+
 // A fresh solution starts at its first cell, whatever was current before.
 void TForm3::StartAtFirstCell() {
   const QModelIndex first = model_.index(0, 0);
@@ -133,12 +160,17 @@ void TForm3::StartAtFirstCell() {
   StringGrid1->scrollTo(first);
 }
 
+// Before a showing the window is hidden, and so are its children: the
+// chart is drawn when it is not hidden itself. Polished first, so that the
+// columns and the window are fitted with the style's own sizes.
 void TForm3::FormActivate() {
+  const WaitCursor busy;
+  ensurePolished();
   results_.FormActivate();
   model_.Refresh();
-  if (Chart1->isVisible()) Chart1->ShowShown();
+  if (!Chart1->isHidden()) Chart1->ShowShown();
   ShowStatus();
-  StringGrid1->FitColumnsToTexts();
+  StringGrid1->FitColumnsTo(model_.DataTextForms());
   FitToScreen();
   StartDiagnosis();
 }
@@ -163,11 +195,17 @@ void TForm3::StartDiagnosis() {
         // A stop, or no memory for a thread of the estimates: the figures
         // stay pending and "Уточнить" works them out.
       }
-      QMetaObject::invokeMethod(
-          this, [this] { EndDiagnosis(false); }, Qt::QueuedConnection);
+      try {
+        QMetaObject::invokeMethod(
+            this, [this] { RunOrClose([this] { EndDiagnosis(false); }); }, Qt::QueuedConnection);
+      } catch (...) {
+        // No memory to tell the window: "Уточнить", "Доказать" or closing
+        // it waits for the thread and shows what it found.
+      }
     });
-  } catch (const std::system_error&) {
-    // No thread: "Уточнить" and a later showing work them out.
+  } catch (const std::exception&) {
+    // No thread, or no memory for one: "Уточнить" and a later showing work
+    // them out.
   }
 }
 
@@ -183,28 +221,34 @@ void TForm3::EndDiagnosis(bool stop) {
 }
 
 void TForm3::Button1Click() {
-  EndDiagnosis(false);
-  if (refine_) refine_();
-  FormActivate();
+  RunOrClose([this] {
+    EndDiagnosis(false);
+    if (refine_) refine_();
+    FormActivate();
+  });
   // The button may now be disabled; Enter should still close the window.
   BitBtn1->setFocus();
 }
 
 void TForm3::Button4Click() {
-  EndDiagnosis(false);
-  if (prove_) prove_();
-  ShowStatus();
-  FitToScreen();
+  RunOrClose([this] {
+    EndDiagnosis(false);
+    if (prove_) prove_();
+    ShowStatus();
+    FitToScreen();
+  });
   BitBtn1->setFocus();
 }
 
 void TForm3::Button2Click() {
-  if (save_) save_();
+  RunOrClose([this] {
+    if (save_) save_();
+  });
   BitBtn1->setFocus();
 }
 
 void TForm3::Button3Click() {
-  ShowChart(!Chart1->isVisible());
+  RunOrClose([this] { ShowChart(Chart1->isHidden()); });
   BitBtn1->setFocus();
 }
 

@@ -39,6 +39,15 @@ class QPushButton;
 // OK has the focus and is the default button, so that Enter closes the
 // window; Ctrl+C and Ctrl+A still go to the grid, whose current cell is the
 // first one at each showing.
+//
+// The window's own work runs under the top-level handler, as the main
+// window's commands do: a showing's (FormActivate) before the window opens,
+// so that its error box comes over the window that asked for it and a
+// showing that failed leaves the window closed; a button's, and that of the
+// figures the diagnosis brings, while it is open, a fault then closing it,
+// since its grid, status line and buttons are shown together and a part
+// shown without the rest would put numbers beside figures not theirs. A
+// fault in the grid's copy leaves the window open and the clipboard as it was.
 class TForm3 : public QDialog {
   Q_OBJECT
 
@@ -47,8 +56,16 @@ class TForm3 : public QDialog {
                   const QString& decimalSeparator = QLocale::system().decimalPoint(),
                   QWidget* parent = nullptr);
 
-  // Shows the window modally with this caption; returns when it closes.
+  // Shows the window modally with this caption; returns when it closes, or
+  // at once when its showing failed.
   void ShowModal(const QString& caption);
+
+  // Showing the window first does its showing's work; after a fault there
+  // it stays hidden.
+  void setVisible(bool visible) override;
+  // As QDialog's, but returns Rejected at once when the showing failed: a
+  // window that never opened would never close.
+  int exec() override;
 
   // What "Уточнить" runs: the refine command under the top-level handler.
   void SetRefineCommand(std::function<void()> refine) { refine_ = std::move(refine); }
@@ -84,9 +101,14 @@ class TForm3 : public QDialog {
     std::atomic<bool> stop_{false};
   };
 
+  // Runs the window's own work while it is open under the top-level
+  // handler, and closes the window when the work ended with a fault.
+  bool RunOrClose(const std::function<void()>& work);
   void StartDiagnosis();
   // Waits for the diagnosis, with a stop first when asked; then shows it.
   void EndDiagnosis(bool stop);
+  // The work of a showing: FormActivate, from the first cell.
+  void FormShow();
   void FormActivate();
   void StartAtFirstCell();
   void Button1Click();

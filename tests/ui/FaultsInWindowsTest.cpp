@@ -2,20 +2,25 @@
 #include <QClipboard>
 #include <QDropEvent>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QMimeData>
+#include <QPushButton>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QUrl>
+#include <algorithm>
 #include <new>
 #include <stdexcept>
+#include <vector>
 
 #include "core/Fault.h"
 #include "tests/support/AllocationFault.h"
 #include "tests/support/MainWindowFixture.h"
 #include "tests/support/ModalAnswers.h"
+#include "tests/support/WindowDriver.h"
 #include "ui/Unit3.h"
 
 namespace {
@@ -137,6 +142,70 @@ void CopyAllResults(TForm3& results) {
   QTest::keyClick(grid, Qt::Key_C, Qt::ControlModifier);
 }
 
+// A residual of 2 rows and 1000 columns, every element 1e-18: its status
+// line alone is some 16 kB long.
+ProblemState WideResidual() {
+  ProblemState problem;
+  problem.Order = 2;
+  problem.RhsCount = 1000;
+  problem.Shown.SetLength(2 * 1000);
+  for (std::int64_t k = 0; k < problem.Shown.Length(); ++k) problem.Shown[k] = 1e-18L;
+  problem.ShownResidual = true;
+  return problem;
+}
+
+// The solution of a tridiagonal system (4 on the diagonal, 1 beside it, B = 1)
+// of order 300, its figures left for later: "Уточнить" and "Доказать" are
+// enabled, and a curve of the chart takes some 8 kB.
+ProblemState PendingSolution() {
+  constexpr std::int32_t n = 300;
+  ProblemState problem;
+  problem.Order = n;
+  problem.RhsCount = 1;
+  AllocArrays(problem);
+  for (std::int64_t i = 0; i < n; ++i) {
+    for (std::int64_t j = 0; j <= n; ++j) {
+      problem.Augmented[i * (n + 1) + j] = j == n ? 1 : i == j ? 4 : (i - j) * (i - j) == 1 ? 1 : 0;
+    }
+  }
+  problem.Solved.Solve(problem.Augmented, problem.Solution, n, 1, NoProgress(), Diagnosis::kLater);
+  std::copy_n(problem.Solution.Data(), n, problem.Shown.Data());
+  return problem;
+}
+
+void Click(TForm3& results, const char* button) {
+  results.findChild<QPushButton*>(button)->click();
+}
+
+// The results window's own work at each of its ways in, on a result where
+// that work takes more than Qt's own steps on the way do.
+struct ResultsEntry {
+  const char* name;
+  ProblemState (*result)();
+  std::size_t workBytes;
+  // What the user did before, and what the fault hits.
+  void (*before)(TForm3&);
+  void (*act)(TForm3&);
+};
+
+const ResultsEntry kResultsEntries[] = {
+    {"Showing", WideResidual, kWorkBytes, [](TForm3&) {}, [](TForm3& form) { form.show(); }},
+    {"ShowingModally", WideResidual, kWorkBytes, [](TForm3&) {},
+     [](TForm3& form) { form.ShowModal("   Результат решения "); }},
+    {"RefiningBesideTheChart", PendingSolution, 4096,
+     [](TForm3& form) {
+       form.show();
+       Click(form, "Button3");
+     },
+     [](TForm3& form) { Click(form, "Button1"); }},
+    {"ShowingTheChart", PendingSolution, 4096, [](TForm3& form) { form.show(); },
+     [](TForm3& form) { Click(form, "Button3"); }},
+    {"Proving", PendingSolution, kWorkBytes, [](TForm3& form) { form.show(); },
+     [](TForm3& form) { Click(form, "Button4"); }},
+    {"Saving", PendingSolution, kWorkBytes, [](TForm3& form) { form.show(); },
+     [](TForm3& form) { Click(form, "Button2"); }},
+};
+
 // Reads the error box's text and closes it.
 ModalAnswers::Answer ReadBox(QString& text) {
   return [&text](QWidget& modal) {
@@ -217,6 +286,48 @@ class FaultsInWindowsTest : public QObject {
     CopyAllResults(results);
     QCOMPARE(answers.Unexpected(), 0);
     QCOMPARE(QApplication::clipboard()->text().count("0.5"), 100 * 100);
+  }
+
+  void aFaultInTheResultsWindowsWorkEndsInTheErrorBoxAndTheWindowClosed_data() {
+    QTest::addColumn<int>("entry");
+    QTest::addColumn<int>("kind");
+    for (int entry = 0; entry < int{std::size(kResultsEntries)}; ++entry) {
+      for (int kind = 0; kind < int{std::size(kKinds)}; ++kind) {
+        QTest::addRow("%s, %s", kResultsEntries[entry].name, kKinds[kind].name) << entry << kind;
+      }
+    }
+  }
+
+  void aFaultInTheResultsWindowsWorkEndsInTheErrorBoxAndTheWindowClosed() {
+    QFETCH(int, entry);
+    QFETCH(int, kind);
+    const ResultsEntry& way = kResultsEntries[entry];
+    const ProblemState problem = way.result();
+    TForm3 results(problem, ",");
+    // The commands of "Доказать" and "Сохранить…" take their memory here.
+    std::vector<char> taken;
+    const auto take = [&taken] { taken.resize(kWorkBytes); };
+    results.SetProveCommand(take);
+    results.SetSaveCommand(take);
+    way.before(results);
+    ModalAnswers answers;
+    QString shown;
+    answers.Expect(ReadBox(shown));
+    {
+      const ScopedAllocationFault fault(way.workBytes, kKinds[kind].raise);
+      way.act(results);
+      QVERIFY(fault.Raised());
+    }
+    QTRY_COMPARE(answers.Unanswered(), 0);
+    QCOMPARE(shown.section("\r\n", 0, 0), QString(kKinds[kind].shown));
+    QVERIFY(!results.isVisible());
+
+    // The window opens again, whole.
+    results.show();
+    QVERIFY(results.isVisible());
+    QCOMPARE(WindowDriver(results).Texts("StringGrid1").cells.size(), problem.Order);
+    QVERIFY(!results.findChild<QLabel*>("Label1")->text().isEmpty());
+    QCOMPARE(answers.Unexpected(), 0);
   }
 };
 
