@@ -200,6 +200,15 @@ const ResultsEntry kResultsEntries[] = {
      [](TForm3& form) { Click(form, "Button1"); }},
     {"ShowingTheChart", PendingSolution, 4096, [](TForm3& form) { form.show(); },
      [](TForm3& form) { Click(form, "Button3"); }},
+    {"WideningTheChart", PendingSolution, 4096,
+     [](TForm3& form) {
+       form.show();
+       Click(form, "Button3");
+     },
+     [](TForm3& form) {
+       form.resize(form.size() + QSize(300, 0));
+       QCoreApplication::processEvents();
+     }},
     {"Proving", PendingSolution, kWorkBytes, [](TForm3& form) { form.show(); },
      [](TForm3& form) { Click(form, "Button4"); }},
     {"Saving", PendingSolution, kWorkBytes, [](TForm3& form) { form.show(); },
