@@ -1,11 +1,11 @@
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
 #include <QPixmap>
 #include <cmath>
 #include <cstdint>
 #include <functional>
 
+#include "bench/OffscreenApplication.h"
 #include "core/Unit2.h"
 #include "ui/ResultsChart.h"
 #include "ui/commands/PlotSeries.h"
@@ -15,15 +15,6 @@
 // of a wavy, noisy solution. Runs offscreen.
 
 namespace {
-
-QApplication& Application() {
-  static int argc = 1;
-  static char name[] = "slau-bench";
-  static char* argv[] = {name, nullptr};
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  static QApplication application(argc, argv);
-  return application;
-}
 
 void FillShown(ProblemState& problem, std::int64_t n, std::int64_t m) {
   problem.Order = static_cast<std::int32_t>(n);
@@ -36,7 +27,7 @@ void FillShown(ProblemState& problem, std::int64_t n, std::int64_t m) {
 }
 
 void ChartOfAResult(benchmark::State& state) {
-  Application();
+  OffscreenApplication();
   ProblemState problem;
   FillShown(problem, state.range(0), state.range(1));
   // Its own redraws run at once; a fault would end the benchmark.

@@ -1,6 +1,7 @@
 #include "text/TextGrid.h"
 
 #include <algorithm>
+#include <iterator>
 #include <utility>
 
 #include "core/Fault.h"
@@ -36,6 +37,11 @@ std::int64_t SizeOf(const std::vector<std::string>& cells) {
 
 }  // namespace
 
+void TextGrid::Span::Add(std::int64_t from, std::int64_t to) {
+  first = std::min(first, from);
+  last = std::max(last, to);
+}
+
 TextGrid::TextGrid(std::int64_t columns, std::int64_t rows)
     : columns_(std::max<std::int64_t>(columns, 1)), rows_(std::max<std::int64_t>(rows, 1)) {}
 
@@ -70,6 +76,7 @@ void TextGrid::SetRowCells(std::int64_t row, std::vector<std::string> texts) {
   if (changes_) NoteRowCells(row, texts);
   Row& stored = RowForWriting(row);
   const std::int64_t count = SizeOf(texts);
+  DataChanged(1, count, row);
   stored.further.erase(stored.further.begin(), stored.further.upper_bound(count));
   if (SizeOf(stored.leading) <= count) {
     stored.leading = std::move(texts);
@@ -88,6 +95,8 @@ void TextGrid::EmptyCells(std::int64_t firstColumn, std::int64_t lastColumn, std
   for (std::int64_t r = firstRow; r <= std::min(lastRow, storedRows); ++r) {
     Row& stored = dataRows_[static_cast<std::size_t>(r - 1)];
     if (changes_) NoteEmptiedCells(stored, r, firstColumn, lastColumn);
+    const std::int64_t lastStored = std::min(lastColumn, LastStoredColumn(r));
+    if (lastStored >= firstColumn) DataChanged(firstColumn, lastStored, r);
     EmptyRowCells(stored, firstColumn, lastColumn);
   }
 }
@@ -138,14 +147,18 @@ const std::string& TextGrid::HeaderCell(const HeaderLine& line, std::int64_t k) 
 
 void TextGrid::SetHeaderCell(HeaderLine& line, std::int64_t k, std::string text) {
   line.explicitTexts.insert_or_assign(k, std::move(text));
+  line.changed.Add(k, k);
 }
 
 // Labelling writes the label over every explicit text of cells 1 .. count;
 // labels past count stay, as texts written once do.
 void TextGrid::Label(HeaderLine& line, std::int64_t count) {
   if (count < 1) return;
-  line.explicitTexts.erase(line.explicitTexts.lower_bound(1),
-                           line.explicitTexts.upper_bound(count));
+  const auto first = line.explicitTexts.lower_bound(1);
+  const auto end = line.explicitTexts.upper_bound(count);
+  if (first != end) line.changed.Add(first->first, std::prev(end)->first);
+  line.explicitTexts.erase(first, end);
+  if (count > line.labelledUpTo) line.changed.Add(line.labelledUpTo + 1, count);
   line.labelledUpTo = std::max(line.labelledUpTo, count);
 }
 
@@ -168,9 +181,11 @@ const std::string& TextGrid::DataCell(std::int64_t column, std::int64_t row) con
 }
 
 void TextGrid::SetDataCell(std::int64_t column, std::int64_t row, std::string text) {
-  // An empty text in a cell never written changes nothing: store nothing.
-  if (text.empty() && DataCell(column, row).empty()) return;
+  // The text a cell holds changes nothing; an empty text in a cell never
+  // written then stores nothing.
+  if (DataCell(column, row) == text) return;
   if (changes_) changes_->Note(column, row, DataCell(column, row), text);
+  DataChanged(column, column, row);
   Row& stored = RowForWriting(row);
   const std::int64_t leading = SizeOf(stored.leading);
   if (column <= leading) {
@@ -184,6 +199,16 @@ void TextGrid::SetDataCell(std::int64_t column, std::int64_t row, std::string te
   } else {
     stored.further.insert_or_assign(column, std::move(text));
   }
+}
+
+void TextGrid::DataChanged(std::int64_t firstColumn, std::int64_t lastColumn, std::int64_t row) {
+  changedColumns_.Add(firstColumn, lastColumn);
+  changedRows_.Add(row, row);
+}
+
+TextGrid::Changes TextGrid::TakeChanges() {
+  return {std::exchange(changedColumns_, {}), std::exchange(changedRows_, {}),
+          std::exchange(rowHeaders_.changed, {}), std::exchange(columnHeaders_.changed, {})};
 }
 
 TextGrid::Row& TextGrid::RowForWriting(std::int64_t row) {

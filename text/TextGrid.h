@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <limits>
 #include <map>
 #include <string>
 #include <vector>
@@ -23,6 +24,32 @@ class ChangeRecord;
 // that thread may read them while others read data cells.
 class TextGrid {
  public:
+  // Cells first .. last of a line of cells; none when last < first.
+  struct Span {
+    std::int64_t first = std::numeric_limits<std::int64_t>::max();
+    std::int64_t last = std::numeric_limits<std::int64_t>::min();
+
+    bool Empty() const { return last < first; }
+    // Widens the span to hold cells from .. to as well.
+    void Add(std::int64_t from, std::int64_t to);
+    bool operator==(const Span&) const = default;
+  };
+
+  // The cells whose texts the writes since the last TakeChanges may have
+  // changed, for the views to show them again: a block of data cells, and a
+  // span of each line of header cells. A data cell written with the text it
+  // holds does not count, but a row written whole (SetRowCells) counts every
+  // cell written, and an emptied row its cells up to its last stored one;
+  // labelling counts the cells it gives a new text. The corner cell, which
+  // no view shows, is not counted.
+  struct Changes {
+    Span columns;  // of the data cells
+    Span rows;
+    Span rowHeaders;     // cells (0, k)
+    Span columnHeaders;  // cells (k, 0)
+    bool operator==(const Changes&) const = default;
+  };
+
   TextGrid(std::int64_t columns, std::int64_t rows);
 
   std::int64_t ColCount() const { return columns_; }
@@ -66,6 +93,10 @@ class TextGrid {
   // are not noted.
   void RecordChangesIn(ChangeRecord* changes) { changes_ = changes; }
 
+  // The changes since the last call, and none from then on. Sizes are not
+  // among them: the views compare those themselves.
+  Changes TakeChanges();
+
  private:
   // The explicit texts of one line of header cells and how far it has been
   // labelled. Cell k reads its explicit text if there is one, else its label
@@ -73,6 +104,7 @@ class TextGrid {
   struct HeaderLine {
     std::map<std::int64_t, std::string> explicitTexts;
     std::int64_t labelledUpTo = 0;
+    Span changed;  // since the last TakeChanges
   };
 
   // The data cells of one row: cells 1 .. leading.size() in order, and the
@@ -96,6 +128,7 @@ class TextGrid {
   void NoteRowCells(std::int64_t row, const std::vector<std::string>& texts) const;
   void NoteEmptiedCells(const Row& stored, std::int64_t row, std::int64_t firstColumn,
                         std::int64_t lastColumn) const;
+  void DataChanged(std::int64_t firstColumn, std::int64_t lastColumn, std::int64_t row);
 
   std::int64_t columns_;
   std::int64_t rows_;
@@ -108,4 +141,6 @@ class TextGrid {
   // HeaderLabel(k) for every k read so far; map nodes keep references valid.
   mutable std::map<std::int64_t, std::string> labels_;
   ChangeRecord* changes_ = nullptr;
+  Span changedColumns_;  // of the data cells changed since the last TakeChanges
+  Span changedRows_;
 };

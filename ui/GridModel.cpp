@@ -1,12 +1,27 @@
 #include "ui/GridModel.h"
 
 #include <algorithm>
+#include <limits>
+#include <utility>
 
 namespace {
 
 int ClampedCount(std::int64_t gridCount, std::int64_t most) {
   return static_cast<int>(std::clamp<std::int64_t>(gridCount - 1, 0, most));
 }
+
+// The model sections first .. last of grid cells `cells` (from 1) among the
+// `shown` ones; none when none of them is shown.
+std::optional<std::pair<int, int>> ShownSections(const TextGrid::Span& cells, int shown) {
+  if (cells.Empty()) return std::nullopt;
+  const std::int64_t first = std::max<std::int64_t>(cells.first, 1) - 1;
+  const std::int64_t last = std::min<std::int64_t>(cells.last, shown) - 1;
+  if (first > last) return std::nullopt;
+  return std::pair{static_cast<int>(first), static_cast<int>(last)};
+}
+
+// Every cell of a line.
+const TextGrid::Span kAllCells{1, std::numeric_limits<std::int64_t>::max()};
 
 }  // namespace
 
@@ -30,9 +45,15 @@ QVariant GridModel::headerData(int section, Qt::Orientation orientation, int rol
 }
 
 void GridModel::Refresh() {
+  ShowSizes();
+  CellsChanged(kAllCells, kAllCells);
+  HeadersChanged(Qt::Horizontal, kAllCells);
+  HeadersChanged(Qt::Vertical, kAllCells);
+}
+
+void GridModel::ShowSizes() {
   ShowRowCount(ClampedCount(GridRowCount(), kMostRows));
   ShowColumnCount(ClampedCount(GridColCount(), kMostColumns));
-  AllCellsChanged();
 }
 
 void GridModel::ShowRowCount(int rows) {
@@ -59,15 +80,19 @@ void GridModel::ShowColumnCount(int columns) {
   }
 }
 
-void GridModel::AllCellsChanged() {
-  DataCellsChanged();
-  if (shownColumns_ > 0) emit headerDataChanged(Qt::Horizontal, 0, shownColumns_ - 1);
-  if (shownRows_ > 0) emit headerDataChanged(Qt::Vertical, 0, shownRows_ - 1);
+void GridModel::CellsChanged(const TextGrid::Span& columns, const TextGrid::Span& rows) {
+  const auto shownColumns = ShownSections(columns, shownColumns_);
+  const auto shownRows = ShownSections(rows, shownRows_);
+  if (shownColumns && shownRows) {
+    emit dataChanged(index(shownRows->first, shownColumns->first),
+                     index(shownRows->second, shownColumns->second));
+  }
 }
 
-void GridModel::DataCellsChanged() {
-  if (shownRows_ > 0 && shownColumns_ > 0) {
-    emit dataChanged(index(0, 0), index(shownRows_ - 1, shownColumns_ - 1));
+void GridModel::HeadersChanged(Qt::Orientation orientation, const TextGrid::Span& cells) {
+  const int shown = orientation == Qt::Horizontal ? shownColumns_ : shownRows_;
+  if (const auto sections = ShownSections(cells, shown)) {
+    emit headerDataChanged(orientation, sections->first, sections->second);
   }
 }
 

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "text/TextGrid.h"
 #include "ui/commands/CellBlock.h"
 
 // A grid of text cells as a Qt table model. The grid's row 0 and column 0 are
@@ -34,9 +35,8 @@ class GridModel : public QAbstractTableModel {
   QVariant data(const QModelIndex& index, int role) const override;
   QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
 
-  // Shows the grid as it is now: its sizes, header labels and texts. Rows
-  // and columns are inserted or removed rather than the model reset, so the
-  // view keeps its scroll position, current cell and selection.
+  // Shows the grid as it is now: its sizes (ShowSizes), and every header
+  // label and text as changed.
   void Refresh();
 
   // The texts of the selection's bounding block, tab-separated, rows on
@@ -53,11 +53,16 @@ class GridModel : public QAbstractTableModel {
   virtual std::int64_t GridColCount() const = 0;
   virtual std::string GridCell(std::int64_t column, std::int64_t row) const = 0;
 
-  // Tells the views that every cell may have changed.
-  void AllCellsChanged();
-  // The same for the data cells alone: an edit never touches a header, and
-  // a header change makes the views measure their labels again.
-  void DataCellsChanged();
+  // Shows the grid's sizes. Rows and columns are inserted or removed rather
+  // than the model reset, so the view keeps its scroll position, current
+  // cell and selection.
+  void ShowSizes();
+  // Tells the views in one dataChanged that the data cells of these grid
+  // columns and rows may have changed, as far as the model shows them.
+  void CellsChanged(const TextGrid::Span& columns, const TextGrid::Span& rows);
+  // The same for the header cells of grid columns (Qt::Horizontal) or rows:
+  // a view measures its labels again for it.
+  void HeadersChanged(Qt::Orientation orientation, const TextGrid::Span& cells);
 
   // The selected areas of data cells, in the grid's columns and rows.
   static std::vector<CellArea> SelectedAreas(const QItemSelection& selection);

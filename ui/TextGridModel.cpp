@@ -15,9 +15,19 @@ Qt::ItemFlags TextGridModel::flags(const QModelIndex& index) const {
 bool TextGridModel::setData(const QModelIndex& index, const QVariant& value, int role) {
   if (!index.isValid() || role != Qt::EditRole) return false;
   const QString text = value.toString();
-  return Change([&] {
-    return CellChanges{{index.column() + 1, index.row() + 1, WithDecimalPoint(text.toStdString())}};
-  });
+  const std::int64_t column = index.column() + 1;
+  const std::int64_t row = index.row() + 1;
+  const std::string before = grid_.Cell(column, row);
+  Change([&] { return CellChanges{{column, row, WithDecimalPoint(text.toStdString())}}; });
+  return grid_.Cell(column, row) != before;
+}
+
+void TextGridModel::ShowChanges() {
+  ShowSizes();
+  const TextGrid::Changes changes = grid_.TakeChanges();
+  HeadersChanged(Qt::Horizontal, changes.columnHeaders);
+  HeadersChanged(Qt::Vertical, changes.rowHeaders);
+  CellsChanged(changes.columns, changes.rows);
 }
 
 void TextGridModel::Paste(const QModelIndex& at, const QString& text) {
@@ -38,7 +48,6 @@ bool TextGridModel::Change(const std::function<std::optional<CellChanges>()>& ch
     refused = !made;
     if (made) ChangeCells(grid_, *made);
   });
-  DataCellsChanged();
   return !refused;
 }
 

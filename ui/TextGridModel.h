@@ -11,7 +11,9 @@
 // An editable grid of the main window over its cell store. What the user
 // types, pastes or deletes becomes CellChanges, written into the store as a
 // command run by the window's CommandRunner, so that a fault on the way ends
-// in the error box, never in Qt.
+// in the error box, never in Qt. The views learn what a command changed
+// when the window shows its state after it (ShowChanges), whoever wrote
+// the store.
 class TextGridModel : public GridModel {
   Q_OBJECT
 
@@ -19,7 +21,14 @@ class TextGridModel : public GridModel {
   TextGridModel(TextGrid& grid, CommandRunner run, QObject* parent = nullptr);
 
   Qt::ItemFlags flags(const QModelIndex& index) const override;
+  // False when the cell's text stays: the text it holds typed again, or a
+  // command that ended with a fault before writing it.
   bool setData(const QModelIndex& index, const QVariant& value, int role) override;
+
+  // Shows what the store's writes since the last call changed: its sizes,
+  // the header labels changed, and the changed data cells in one block.
+  // Nothing reaches the views where nothing changed.
+  void ShowChanges();
 
   // Pastes clipboard text (see ParseCellBlock) with its first cell at `at`.
   void Paste(const QModelIndex& at, const QString& text);

@@ -347,8 +347,8 @@ void TForm1::Refresh() {
   SetTextColour(*Label5, QColor::fromRgb(state.Label5Colour));
   StaticText1->SetFullText(QString::fromStdString(state.StaticText1Caption));
   StaticText1->setToolTip(QString::fromStdString(state.StaticText1Hint));
-  grid1Model_.Refresh();
-  grid2Model_.Refresh();
+  grid1Model_.ShowChanges();
+  grid2Model_.ShowChanges();
   if (const std::optional<GridCellPlace> cell = std::exchange(commands_.Window().StoppedCell, {})) {
     PointAtCell(*cell);
   }

@@ -17,9 +17,10 @@
 // A click, a typed field, a dropped file, and every edit, paste, Delete or
 // copy in a grid runs its handler through Run(): RunCommand shows the error
 // box for a fault that ends the command, the undo stack keeps what it
-// changed in the grids, then Refresh() shows the state's texts, sizes and
-// cells in the widgets again. Ctrl+Z and Ctrl+Y (or Ctrl+Shift+Z), also in
-// the grids' menus, step back and forth.
+// changed in the grids, then Refresh() shows the state's texts and sizes in
+// the widgets again, and in the grids only what changed (ShowChanges).
+// Ctrl+Z and Ctrl+Y (or Ctrl+Shift+Z), also in the grids' menus, step back
+// and forth.
 
 #include <QFont>
 #include <QWidget>
