@@ -76,7 +76,7 @@ void TextGrid::SetRowCells(std::int64_t row, std::vector<std::string> texts) {
   if (changes_) NoteRowCells(row, texts);
   Row& stored = RowForWriting(row);
   const std::int64_t count = SizeOf(texts);
-  DataChanged(1, count, row);
+  AddChangedCells(1, count, row);
   stored.further.erase(stored.further.begin(), stored.further.upper_bound(count));
   if (SizeOf(stored.leading) <= count) {
     stored.leading = std::move(texts);
@@ -96,7 +96,7 @@ void TextGrid::EmptyCells(std::int64_t firstColumn, std::int64_t lastColumn, std
     Row& stored = dataRows_[static_cast<std::size_t>(r - 1)];
     if (changes_) NoteEmptiedCells(stored, r, firstColumn, lastColumn);
     const std::int64_t lastStored = std::min(lastColumn, LastStoredColumn(r));
-    if (lastStored >= firstColumn) DataChanged(firstColumn, lastStored, r);
+    if (lastStored >= firstColumn) AddChangedCells(firstColumn, lastStored, r);
     EmptyRowCells(stored, firstColumn, lastColumn);
   }
 }
@@ -185,7 +185,7 @@ void TextGrid::SetDataCell(std::int64_t column, std::int64_t row, std::string te
   // written then stores nothing.
   if (DataCell(column, row) == text) return;
   if (changes_) changes_->Note(column, row, DataCell(column, row), text);
-  DataChanged(column, column, row);
+  AddChangedCells(column, column, row);
   Row& stored = RowForWriting(row);
   const std::int64_t leading = SizeOf(stored.leading);
   if (column <= leading) {
@@ -201,7 +201,8 @@ void TextGrid::SetDataCell(std::int64_t column, std::int64_t row, std::string te
   }
 }
 
-void TextGrid::DataChanged(std::int64_t firstColumn, std::int64_t lastColumn, std::int64_t row) {
+void TextGrid::AddChangedCells(std::int64_t firstColumn, std::int64_t lastColumn,
+                               std::int64_t row) {
   changedColumns_.Add(firstColumn, lastColumn);
   changedRows_.Add(row, row);
 }

@@ -128,7 +128,7 @@ class TextGrid {
   void NoteRowCells(std::int64_t row, const std::vector<std::string>& texts) const;
   void NoteEmptiedCells(const Row& stored, std::int64_t row, std::int64_t firstColumn,
                         std::int64_t lastColumn) const;
-  void DataChanged(std::int64_t firstColumn, std::int64_t lastColumn, std::int64_t row);
+  void AddChangedCells(std::int64_t firstColumn, std::int64_t lastColumn, std::int64_t row);
 
   std::int64_t columns_;
   std::int64_t rows_;
