@@ -224,6 +224,18 @@ ModalAnswers::Answer ReadBox(QString& text) {
   };
 }
 
+// A row for each way in and each kind of fault.
+template <typename Entry, std::size_t N>
+void AddEveryKindAt(const Entry (&entries)[N]) {
+  QTest::addColumn<int>("entry");
+  QTest::addColumn<int>("kind");
+  for (int entry = 0; entry < int{N}; ++entry) {
+    for (int kind = 0; kind < int{std::size(kKinds)}; ++kind) {
+      QTest::addRow("%s, %s", entries[entry].name, kKinds[kind].name) << entry << kind;
+    }
+  }
+}
+
 }  // namespace
 
 class FaultsInWindowsTest : public QObject {
@@ -231,13 +243,7 @@ class FaultsInWindowsTest : public QObject {
 
  private slots:
   void aFaultInTheMainWindowsWorkEndsInTheErrorBoxAndChangesNothing_data() {
-    QTest::addColumn<int>("entry");
-    QTest::addColumn<int>("kind");
-    for (int entry = 0; entry < int{std::size(kEntryPoints)}; ++entry) {
-      for (int kind = 0; kind < int{std::size(kKinds)}; ++kind) {
-        QTest::addRow("%s, %s", kEntryPoints[entry].name, kKinds[kind].name) << entry << kind;
-      }
-    }
+    AddEveryKindAt(kEntryPoints);
   }
 
   void aFaultInTheMainWindowsWorkEndsInTheErrorBoxAndChangesNothing() {
@@ -298,13 +304,7 @@ class FaultsInWindowsTest : public QObject {
   }
 
   void aFaultInTheResultsWindowsWorkEndsInTheErrorBoxAndTheWindowClosed_data() {
-    QTest::addColumn<int>("entry");
-    QTest::addColumn<int>("kind");
-    for (int entry = 0; entry < int{std::size(kResultsEntries)}; ++entry) {
-      for (int kind = 0; kind < int{std::size(kKinds)}; ++kind) {
-        QTest::addRow("%s, %s", kResultsEntries[entry].name, kKinds[kind].name) << entry << kind;
-      }
-    }
+    AddEveryKindAt(kResultsEntries);
   }
 
   void aFaultInTheResultsWindowsWorkEndsInTheErrorBoxAndTheWindowClosed() {
