@@ -4,6 +4,8 @@
 #include <limits>
 #include <utility>
 
+#include "ui/ModelText.h"
+
 namespace {
 
 int ClampedCount(std::int64_t gridCount, std::int64_t most) {
@@ -35,13 +37,13 @@ int GridModel::columnCount(const QModelIndex& parent) const {
 
 QVariant GridModel::data(const QModelIndex& index, int role) const {
   if (!index.isValid() || (role != Qt::DisplayRole && role != Qt::EditRole)) return {};
-  return QString::fromStdString(GridCell(index.column() + 1, index.row() + 1));
+  return ModelText([&] { return GridCell(index.column() + 1, index.row() + 1); });
 }
 
 QVariant GridModel::headerData(int section, Qt::Orientation orientation, int role) const {
   if (role != Qt::DisplayRole) return {};
   const std::int64_t k = section + 1;
-  return QString::fromStdString(orientation == Qt::Horizontal ? GridCell(k, 0) : GridCell(0, k));
+  return ModelText([&] { return orientation == Qt::Horizontal ? GridCell(k, 0) : GridCell(0, k); });
 }
 
 void GridModel::Refresh() {

@@ -222,6 +222,12 @@ void GridView::MoveAfterEdit(QKeyEvent* key) {
 }
 
 bool GridView::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) {
+  // Without its text the editor would start empty, and Enter would empty the cell.
+  if (editable_ && (trigger & editTriggers()) && index.isValid() &&
+      !index.data(Qt::EditRole).isValid()) {
+    QApplication::beep();
+    return false;
+  }
   const bool entry = trigger == QAbstractItemView::AnyKeyPressed;
   delegate_->SetNextEditIsEntry(entry);
   const bool editing = QTableView::edit(index, trigger, event);

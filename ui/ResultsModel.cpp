@@ -3,6 +3,8 @@
 #include <QGuiApplication>
 #include <QPalette>
 
+#include "ui/ModelText.h"
+
 ResultsModel::ResultsModel(const ResultsTable& table, const QString& decimalSeparator,
                            QObject* parent)
     : GridModel(parent), table_(table), separator_(decimalSeparator.toStdString()) {}
@@ -21,15 +23,20 @@ std::vector<std::vector<std::string>> ResultsModel::DataTextForms() const {
 
 QVariant ResultsModel::data(const QModelIndex& index, int role) const {
   if (index.isValid() && (role == Qt::ToolTipRole || role == Qt::BackgroundRole)) {
-    const std::string note = table_.Note(index.column() + 1, index.row() + 1, separator_);
+    const std::int64_t column = index.column() + 1;
+    const std::int64_t row = index.row() + 1;
     if (role == Qt::BackgroundRole) {
-      if (note.empty()) return {};
+      if (ModelText([&] { return table_.Note(column, row, separator_); }).toString().isEmpty())
+        return {};
       return QGuiApplication::palette().color(QPalette::ToolTipBase);
     }
-    const std::string proof = table_.ProofNote(index.column() + 1, index.row() + 1, separator_);
-    const std::string tip = note.empty() || proof.empty() ? note + proof : note + "\n" + proof;
-    if (tip.empty()) return {};
-    return QString::fromStdString(tip);
+    const QVariant tip = ModelText([&] {
+      const std::string note = table_.Note(column, row, separator_);
+      const std::string proof = table_.ProofNote(column, row, separator_);
+      return note.empty() || proof.empty() ? note + proof : note + "\n" + proof;
+    });
+    if (tip.toString().isEmpty()) return {};
+    return tip;
   }
   return GridModel::data(index, role);
 }

@@ -110,6 +110,14 @@ Seen Look(MainWindow& window) {
           QApplication::clipboard()->text()};
 }
 
+// The cell's editor the grid shows, if any.
+QLineEdit* OpenEditor(QTableView& grid) {
+  for (QLineEdit* editor : grid.viewport()->findChildren<QLineEdit*>()) {
+    if (!editor->isHidden()) return editor;
+  }
+  return nullptr;
+}
+
 QString BlockOf(const QString& cell, int size) {
   QStringList rows;
   for (int r = 0; r < size; ++r) rows << QStringList(size, cell).join('\t');
@@ -301,6 +309,33 @@ class FaultsInWindowsTest : public QObject {
     CopyAllResults(results);
     QCOMPARE(answers.Unexpected(), 0);
     QCOMPARE(QApplication::clipboard()->text().count("0.5"), 100 * 100);
+  }
+
+  void aCellsTextWithoutMemoryPaintsEmptyAndStartsNoEdit() {
+    MainWindow window;
+    window.driver.Perform({"Edit1=2"});
+    TypeLongText(window, {});
+    QTableView& grid = Coefficients(window);
+    const QModelIndex cell = grid.model()->index(0, 0);
+    const QString text(20'000, '7');
+    QCOMPARE(cell.data().toString(), text);
+    {
+      const ScopedAllocationFault fault(kWorkBytes, [] { throw std::bad_alloc(); });
+      QVERIFY(!grid.viewport()->grab().isNull());
+      QVERIFY(fault.Raised());
+    }
+    {
+      const ScopedAllocationFault fault(kWorkBytes, [] { throw std::bad_alloc(); });
+      grid.edit(cell);
+      QVERIFY(fault.Raised());
+    }
+    QVERIFY(!OpenEditor(grid));
+    QCOMPARE(cell.data().toString(), text);
+    QVERIFY(window.dialogs.errors.empty());
+
+    grid.edit(cell);
+    QVERIFY(OpenEditor(grid));
+    QCOMPARE(OpenEditor(grid)->text(), text);
   }
 
   void aFaultInTheResultsWindowsWorkEndsInTheErrorBoxAndTheWindowClosed_data() {
