@@ -1,11 +1,15 @@
 #include "text/FileReplacement.h"
 
 #include <fcntl.h>
+#include <linux/magic.h>
 #include <sys/stat.h>
+#include <sys/statfs.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <charconv>
 #include <filesystem>
+#include <optional>
 #include <random>
 
 #include "core/Progress.h"
@@ -64,9 +68,17 @@ std::string LinkNote(const std::string& target, bool missing) {
 // end of its chain of symbolic links, so that the links stay links. A fault
 // names the asked path, with a note on the link's target when there is one.
 struct SaveTarget {
+  // How the target is reached: by its path; through a descriptor of this
+  // process, whose link in /proc the chain came to (/dev/stdout, /dev/fd/N);
+  // or by opening `path` itself, a link in /proc to what has no path (a pipe
+  // or a socket of another process), which the system follows.
+  enum class Way { kPath, kOwnDescriptor, kProcLink };
+
   const std::string& asked;
   std::string path;
   std::string note;
+  Way way = Way::kPath;
+  int descriptor = -1;  // with kOwnDescriptor
 
   [[noreturn]] void Fail(const char* what, int errorNumber, const char* more = nullptr) const {
     std::string lines = note;
@@ -75,24 +87,76 @@ struct SaveTarget {
   }
 };
 
+// The folder of `link`, with every link in it resolved: /dev/fd and
+// /proc/self/fd both come to /proc/<pid>/fd.
+std::string ResolvedFolderOf(const std::string& link) {
+  const std::filesystem::path path(link);
+  std::error_code error;
+  const std::filesystem::path folder =
+      std::filesystem::canonical(path.has_parent_path() ? path.parent_path() : ".", error);
+  return error ? std::string() : folder.string();
+}
+
+// The descriptor whose link in this process's /proc folder `link` is, also
+// in the folder of one of its threads (/proc/thread-self/fd).
+std::optional<int> OwnDescriptorOf(const std::string& link) {
+  const std::filesystem::path folder(ResolvedFolderOf(link));
+  const std::filesystem::path own = "/proc/" + std::to_string(::getpid());
+  const std::filesystem::path holder = folder.parent_path();
+  if (folder.filename() != "fd" || (holder != own && holder.parent_path() != own / "task"))
+    return std::nullopt;
+  const std::string name = std::filesystem::path(link).filename().string();
+  int descriptor = -1;
+  const auto [end, error] = std::from_chars(name.data(), name.data() + name.size(), descriptor);
+  if (error != std::errc() || end != name.data() + name.size()) return std::nullopt;
+  return descriptor;
+}
+
+// A link in /proc that the system follows although its target is no path
+// ("pipe:[…]", "socket:[…]", "anon_inode:…").
+bool IsProcLinkToNoPath(const std::string& link) {
+  struct statfs folder {};
+  struct stat status {};
+  std::error_code error;
+  const std::string target = std::filesystem::read_symlink(link, error).string();
+  return !error && !target.starts_with('/') &&
+         ::statfs(ResolvedFolderOf(link).c_str(), &folder) == 0 &&
+         folder.f_type == PROC_SUPER_MAGIC && ::stat(link.c_str(), &status) == 0;
+}
+
 // Follows the links from `path` as QSaveFile does: each relative target
 // from its link's folder. A missing file at the end of a link (dangling) and
-// a loop are faults; a missing file asked for directly is a new file.
+// a loop are faults; a missing file asked for directly is a new file. The
+// chain ends at a link to a descriptor of this process, which is written as
+// it stands, as the standard output would be; and at a link in /proc whose
+// target is no path, which is opened itself.
 SaveTarget SaveTargetOf(const std::string& path) {
   SaveTarget target{path, path, {}};
+  std::string link;  // the last link followed
   for (int links = 0;; ++links) {
     struct stat status {};
     if (::lstat(target.path.c_str(), &status) != 0) {
       if (links == 0) return target;  // the save's own faults tell what is wrong
       const int error = errno;
+      if (error == ENOENT && IsProcLinkToNoPath(link)) {
+        target.path = link;
+        target.way = SaveTarget::Way::kProcLink;
+        return target;
+      }
       target.note = LinkNote(target.path, error == ENOENT);
       target.Fail("create", error);
     }
     if (!S_ISLNK(status.st_mode)) return target;
+    if (const std::optional<int> descriptor = OwnDescriptorOf(target.path)) {
+      target.way = SaveTarget::Way::kOwnDescriptor;
+      target.descriptor = *descriptor;
+      return target;
+    }
     if (links == kMostLinks) RaiseFileFault("create", path, ELOOP, kLoopNote);
     std::error_code error;
     const std::filesystem::path next = std::filesystem::read_symlink(target.path, error);
     if (error) target.Fail("create", error.value());
+    link = target.path;
     target.path = (std::filesystem::path(target.path).parent_path() / next).string();
     target.note = LinkNote(target.path, false);
   }
@@ -180,19 +244,15 @@ bool StickyFolderKeeps(int folder, const struct stat& old) {
   return user != 0 && user != old.st_uid && user != status.st_uid;
 }
 
-// Writes the existing file itself, as QSaveFile's direct write does: a
-// replacement would cut its other names off it, or cannot be made where the
-// folder may not be written, or would put a regular file in the place of a
-// device or a FIFO. The whole text first, then, for a regular file, the cut
-// of what the old text had beyond it and the disk. Once a byte is written, a
-// failure or a cancel leaves the file incomplete, and its fault says so.
-void WriteInPlace(const SaveTarget& target, const std::function<void(const ByteSink&)>& produce,
-                  bool regular) {
-  // A FIFO without a reader refuses at once (ENXIO) instead of waiting for one.
-  FileDescriptor file(
-      ::open(target.path.c_str(), O_WRONLY | O_CLOEXEC | (regular ? 0 : O_NONBLOCK)));
-  if (file.Get() < 0) target.Fail("create", errno);
-  if (!regular && ::fcntl(file.Get(), F_SETFL, 0) != 0) target.Fail("create", errno);
+// What a write in place does after the text.
+enum class InPlaceEnd { kNothing, kSync, kCutAndSync };
+
+// Writes the whole text into `file` where it stands, then, as `end` says,
+// cuts what the old text had beyond it and makes it reach the disk. Once a
+// byte is written, a failure or a cancel leaves the file incomplete, and its
+// fault says so.
+void WriteInto(FileDescriptor& file, const SaveTarget& target,
+               const std::function<void(const ByteSink&)>& produce, InPlaceEnd end) {
   off_t length = 0;
   const auto fail = [&](int errorNumber) { target.Fail("write", errorNumber, kInPlaceNote); };
   try {
@@ -204,15 +264,51 @@ void WriteInPlace(const SaveTarget& target, const std::function<void(const ByteS
     if (length == 0) throw;
     fail(ECANCELED);
   }
-  if (regular && ::ftruncate(file.Get(), length) != 0) fail(errno);
-  if (regular && ::fsync(file.Get()) != 0) fail(errno);
+  if (end == InPlaceEnd::kCutAndSync && ::ftruncate(file.Get(), length) != 0) fail(errno);
+  if (end != InPlaceEnd::kNothing && ::fsync(file.Get()) != 0) fail(errno);
   if (!file.Close()) fail(errno);
+}
+
+// Writes the existing file itself, as QSaveFile's direct write does: a
+// replacement would cut its other names off it, or cannot be made where the
+// folder may not be written, or would put a regular file in the place of a
+// device or a FIFO. A regular file is cut to the text and synced.
+void WriteInPlace(const SaveTarget& target, const std::function<void(const ByteSink&)>& produce,
+                  bool regular) {
+  // A FIFO without a reader refuses at once (ENXIO) instead of waiting for one.
+  FileDescriptor file(
+      ::open(target.path.c_str(), O_WRONLY | O_CLOEXEC | (regular ? 0 : O_NONBLOCK)));
+  if (file.Get() < 0) target.Fail("create", errno);
+  if (!regular && ::fcntl(file.Get(), F_SETFL, 0) != 0) target.Fail("create", errno);
+  WriteInto(file, target, produce, regular ? InPlaceEnd::kCutAndSync : InPlaceEnd::kNothing);
+}
+
+// Writes into a descriptor of this process as into the standard output: at
+// its offset, appending where it appends, nothing cut. A replacement of the
+// file it leads to would leave it on the old file, so that what the shell
+// wrote there before and after (`{ …; slau-solve …; } > file`, `>> file`)
+// would be lost; a pipe or a socket has no path to open. A regular file is
+// synced.
+void WriteToOwnDescriptor(const SaveTarget& target,
+                          const std::function<void(const ByteSink&)>& produce) {
+  FileDescriptor file(::fcntl(target.descriptor, F_DUPFD_CLOEXEC, 0));
+  if (file.Get() < 0) target.Fail("create", errno);
+  struct stat status {};
+  if (::fstat(file.Get(), &status) != 0) target.Fail("create", errno);
+  if (S_ISDIR(status.st_mode)) target.Fail("create", EISDIR);
+  const int flags = ::fcntl(file.Get(), F_GETFL);
+  if (flags < 0) target.Fail("create", errno);
+  if ((flags & O_ACCMODE) == O_RDONLY) target.Fail("create", EBADF);
+  WriteInto(file, target, produce,
+            S_ISREG(status.st_mode) ? InPlaceEnd::kSync : InPlaceEnd::kNothing);
 }
 
 }  // namespace
 
 void ReplaceFile(const std::string& path, const std::function<void(const ByteSink&)>& produce) {
   const SaveTarget target = SaveTargetOf(path);
+  if (target.way == SaveTarget::Way::kOwnDescriptor) return WriteToOwnDescriptor(target, produce);
+  if (target.way == SaveTarget::Way::kProcLink) return WriteInPlace(target, produce, false);
   struct stat old {};
   const bool exists = ::stat(target.path.c_str(), &old) == 0;
   // Replacing a file the user may not write would get round its protection.

@@ -29,6 +29,11 @@ using ByteSink = std::function<void(std::string_view)>;
 // is written there, a failure or a cancel raises FileFault
 // `Cannot write file "<full path>". <system error text>` with a note that
 // the file may now be incomplete (a cancel with the text of ECANCELED).
+// A chain that comes to a descriptor of this process (/dev/stdout,
+// /dev/fd/N, /proc/self/fd/N) writes into that descriptor where it stands,
+// as into the standard output (a regular file is synced, never cut or
+// replaced); another process's link in /proc that names no path (a pipe, a
+// socket) is opened itself and written in place, as a FIFO is.
 //
 // A file that cannot be created raises FileFault
 // `Cannot create file "<full path>". <system error text>`, also when the

@@ -99,15 +99,21 @@ class SlauSolveTest : public ::testing::Test {
 
   // Where the program's standard streams come from and go to: input from a
   // path, or from the test's own descriptor when there is one; output to
-  // the test's file unless `output` names another.
+  // the test's file unless `output` names another or a descriptor is given.
   struct Streams {
     std::string input = "/dev/null";
     int inputDescriptor = -1;
     std::string output;
+    int outputDescriptor = -1;
   };
   static Streams InputFrom(int descriptor) {
     Streams streams;
     streams.inputDescriptor = descriptor;
+    return streams;
+  }
+  static Streams OutputInto(int descriptor) {
+    Streams streams;
+    streams.outputDescriptor = descriptor;
     return streams;
   }
   static Streams OutputTo(std::string path) {
@@ -141,8 +147,12 @@ class SlauSolveTest : public ::testing::Test {
       posix_spawn_file_actions_addopen(&actions, 0, streams.input.c_str(), O_RDONLY, 0);
     }
     const std::string& output = streams.output.empty() ? outPath : streams.output;
-    posix_spawn_file_actions_addopen(&actions, 1, output.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                     0600);
+    if (streams.outputDescriptor >= 0) {
+      posix_spawn_file_actions_adddup2(&actions, streams.outputDescriptor, 1);
+    } else {
+      posix_spawn_file_actions_addopen(&actions, 1, output.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                       0600);
+    }
     posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
                                      0600);
     pid_t child = 0;
@@ -155,7 +165,7 @@ class SlauSolveTest : public ::testing::Test {
       ADD_FAILURE() << "cannot run " << program;
     }
     posix_spawn_file_actions_destroy(&actions);
-    if (streams.output.empty()) outcome.out = ReadBytes(outPath);
+    if (streams.output.empty() && streams.outputDescriptor < 0) outcome.out = ReadBytes(outPath);
     outcome.err = ReadBytes(errPath);
     return outcome;
   }
@@ -678,6 +688,94 @@ TEST_F(SlauSolveTest, OutputThroughALinkOrOntoAFileWithTwoNamesReachesTheFileIts
   EXPECT_EQ(inPlace.status, 0) << inPlace.err;
   EXPECT_EQ(ReadBytes(PathOf("second-name.txt")), printed.out);
 }
+
+// What is left to read at `fd` once every writer has closed it.
+std::string ReadToEnd(int fd) {
+  std::string bytes;
+  char buffer[4096];
+  for (ssize_t got; (got = ::read(fd, buffer, sizeof buffer)) > 0;) bytes.append(buffer, got);
+  return bytes;
+}
+
+struct ChannelCase {
+  const char* name;
+  int (*open)(int ends[2]);  // ends[0] is read, ends[1] written
+  bool asStandardOutput;     // else named by its link in the test's /proc folder
+};
+
+class ChannelOutputTest : public SlauSolveTest,
+                          public ::testing::WithParamInterface<ChannelCase> {};
+
+// Before, /dev/stdout on a pipe led to /proc/self/fd/1, whose link reads
+// "pipe:[…]", no path: the save refused it as a dangling link.
+TEST_P(ChannelOutputTest, OutputOntoAPipeOrASocketWritesIntoIt) {
+  const ChannelCase& c = GetParam();
+  const std::string file = File("a.txt", kAutofilled);
+  const Outcome printed = Run({"--data", file});
+  int ends[2];
+  ASSERT_EQ(c.open(ends), 0);
+  const Outcome outcome =
+      c.asStandardOutput
+          ? RunWith({"--data", "--output", "/dev/stdout", file}, OutputInto(ends[1]))
+          : Run({"--data", "--output",
+                 "/proc/" + std::to_string(::getpid()) + "/fd/" + std::to_string(ends[1]), file});
+  ::close(ends[1]);
+  EXPECT_EQ(outcome.status, 0) << outcome.err;
+  EXPECT_EQ(outcome.err, "");
+  EXPECT_EQ(ReadToEnd(ends[0]), printed.out);
+  ::close(ends[0]);
+}
+
+int OpenPipe(int ends[2]) { return ::pipe2(ends, O_CLOEXEC); }
+int OpenSocket(int ends[2]) { return ::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, ends); }
+
+INSTANTIATE_TEST_SUITE_P(Channels, ChannelOutputTest,
+                         ::testing::Values(ChannelCase{"APipe", OpenPipe, true},
+                                           ChannelCase{"ASocket", OpenSocket, true},
+                                           ChannelCase{"AnotherProgramsPipe", OpenPipe, false}),
+                         CaseName());
+
+struct RedirectionCase {
+  const char* name;
+  std::string output;
+  int mode;  // O_APPEND for `>> file`, O_TRUNC for `> file`
+};
+
+class RedirectedOutputTest : public SlauSolveTest,
+                             public ::testing::WithParamInterface<RedirectionCase> {};
+
+// The file the shell opened for the standard output is written through that
+// descriptor, where it stands: before, it was replaced, so that `>> file`
+// lost what the file held and the shell's descriptor was left on the old
+// file, which took what was written after.
+TEST_P(RedirectedOutputTest, OutputOntoTheStandardOutputWritesTheFileTheShellOpened) {
+  const RedirectionCase& c = GetParam();
+  const std::string file = File("a.txt", kAutofilled);
+  const Outcome printed = Run({"--data", file});
+  const std::string redirected = File("out.txt", "header\n");
+  const int fd = ::open(redirected.c_str(), O_WRONLY | O_CLOEXEC | c.mode);
+  ASSERT_GE(fd, 0);
+  struct stat before {};
+  ASSERT_EQ(::fstat(fd, &before), 0);
+  const Outcome outcome = RunWith({"--data", "--output", c.output, file}, OutputInto(fd));
+  ASSERT_EQ(::write(fd, "after\n", 6), 6);
+  ::close(fd);
+  EXPECT_EQ(outcome.status, 0) << outcome.err;
+  EXPECT_EQ(outcome.err, "");
+  EXPECT_EQ(ReadBytes(redirected),
+            (c.mode == O_APPEND ? "header\n" : "") + printed.out + "after\n");
+  struct stat after {};
+  ASSERT_EQ(::stat(redirected.c_str(), &after), 0);
+  EXPECT_EQ(after.st_ino, before.st_ino);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Redirections, RedirectedOutputTest,
+    ::testing::Values(RedirectionCase{"DevStdoutAppended", "/dev/stdout", O_APPEND},
+                      RedirectionCase{"DevStdoutTruncated", "/dev/stdout", O_TRUNC},
+                      RedirectionCase{"DevFdAppended", "/dev/fd/1", O_APPEND},
+                      RedirectionCase{"ProcSelfFdAppended", "/proc/self/fd/1", O_APPEND}),
+    CaseName());
 
 // Root may write any folder: the program then runs as nobody, when that user
 // can run it from where it was built.
