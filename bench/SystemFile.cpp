@@ -1,5 +1,6 @@
 #include "bench/SystemFile.h"
 
+#include <optional>
 #include <string>
 
 #include "bench/BenchSystems.h"
@@ -12,11 +13,8 @@ void WriteSystemFile(std::int32_t n, std::int32_t m, const std::string& path) {
   DataText text;
   text.Append(DataFileHeader(std::to_string(n), std::to_string(m)));
   for (std::int64_t i = 0; i < n; ++i) {
-    std::string line;
-    for (std::int64_t j = 0; j < columns; ++j) {
-      AppendDataNumber(line, system[i * columns + j], 8);
-    }
-    text.Append(std::move(line));
+    const auto number = [&](std::int64_t j) { return std::optional(system[i * columns + j]); };
+    text.Append(*DataRowLine(columns, 8, number));
   }
   text.SaveToFile(path);
 }

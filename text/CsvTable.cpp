@@ -7,9 +7,10 @@
 #include <new>
 #include <string>
 
+#include "text/CrLf.h"
+
 namespace {
 
-constexpr std::string_view kLineBreak = "\r\n";
 // The text goes to the parser in pieces of this size, with progress and a
 // look for a cancel after each.
 constexpr std::size_t kParsePiece = 1 << 20;
@@ -129,5 +130,5 @@ TableReading ReadCsv(std::string_view bytes, Progress& progress) {
 
 void WriteCsv(const MatrixView& matrix, const NumberForm& form, char separator,
               const ByteSink& sink, Progress& progress) {
-  WriteRows(matrix, form, std::string_view(&separator, 1), kLineBreak, sink, progress);
+  WriteRows(matrix, form, std::string_view(&separator, 1), kCrLf, sink, progress);
 }

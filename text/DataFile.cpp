@@ -53,6 +53,20 @@ void AppendDataNumber(std::string& line, Extended value, std::int32_t digits) {
   line += FormatFixed(value, digits);
 }
 
+std::string RowLineRoom(std::int64_t count, std::int32_t digits) {
+  // A space, sign, a few integer digits, the point and the decimals each.
+  constexpr std::int64_t kBesideDecimals = 6;
+  const std::int64_t decimals = std::clamp(digits, 0, kMostFixedDecimals);
+  std::string line;
+  line.reserve(static_cast<std::size_t>(count * (kBesideDecimals + decimals)));
+  return line;
+}
+
+void FitRowLine(std::string& line) {
+  // The room is for the widest numbers; most rows need much less.
+  if (line.capacity() - line.size() > line.size() / 8) line.shrink_to_fit();
+}
+
 DataFile::DataFile() : DataFile(DataText()) {}
 
 DataFile::DataFile(DataText text, Progress& progress) : text_(std::move(text)) {

@@ -6,12 +6,11 @@
 #include "core/MachineMemory.h"
 #include "core/ParallelRows.h"
 #include "core/WorkSizes.h"
+#include "text/CrLf.h"
 #include "text/FileBytes.h"
 #include "text/FileReplacement.h"
 
 namespace {
-
-constexpr std::string_view kLineBreak = "\r\n";
 
 // Position of the first CR or LF in `bytes` from `from` on, or its size when
 // there is none.
@@ -110,7 +109,7 @@ void DataText::WriteLines(const std::function<void(std::string_view)>& write,
   block.reserve(blockSize);
   for (std::size_t i = 0; i < lines_.size(); ++i) {
     const std::string& line = lines_[i];
-    if (block.size() + line.size() + kLineBreak.size() > blockSize) {
+    if (block.size() + line.size() + kCrLf.size() > blockSize) {
       write(block);
       block.clear();
       progress.Advance(static_cast<std::int64_t>(i), total);
@@ -121,7 +120,7 @@ void DataText::WriteLines(const std::function<void(std::string_view)>& write,
     } else {
       block += line;
     }
-    block += kLineBreak;
+    block += kCrLf;
   }
   write(block);
 }

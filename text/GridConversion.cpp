@@ -13,47 +13,11 @@
 
 namespace {
 
-constexpr std::int32_t kMostDecimals = 216;  // FormatFixed writes no more
-
 // A size field's text as the header shows it: as typed when it parses,
 // otherwise the size in force, so that the file always reads back.
 std::string SizeText(std::string_view typed, std::int32_t inForce) {
   return ParseInteger(typed).Valid() ? std::string(typed) : std::to_string(inForce);
 }
-
-// Room for one row line of `numbers` numbers with `digits` decimals: a
-// space, sign, a few integer digits, the point and the decimals each.
-std::size_t RowLineEstimate(std::int64_t numbers, std::int32_t digits) {
-  constexpr std::size_t kBesideDecimals = 6;
-  const auto decimals = static_cast<std::size_t>(std::clamp(digits, 0, kMostDecimals));
-  return static_cast<std::size_t>(numbers) * (kBesideDecimals + decimals);
-}
-
-// The conversion of one cell: rows may be converted on several threads.
-// Without `augmented` the values are parsed and written into the data text
-// only.
-class RowConverter {
- public:
-  RowConverter(axtype* augmented, const ProblemState& state, std::int32_t digits)
-      : augmented_(augmented),
-        columns_(std::int64_t{state.Order} + state.RhsCount),
-        digits_(digits) {}
-
-  // Parses `text` into Augmented element (i, j) and appends its data text to
-  // `line`; false when the text is no number.
-  bool Convert(const std::string& text, std::int64_t i, std::int64_t j, std::string& line) {
-    const ParsedReal parsed = ParseReal(text);
-    if (!parsed.Valid()) return false;
-    if (augmented_) (*augmented_)[ElementIndex(i, j, columns_)] = parsed.value;
-    AppendDataNumber(line, parsed.value, digits_);
-    return true;
-  }
-
- private:
-  axtype* augmented_;
-  std::int64_t columns_;
-  std::int32_t digits_;
-};
 
 // The arrays must have been sized for n and m; anything else would write
 // outside Augmented.
@@ -113,8 +77,6 @@ ConversionResult GridsToText(const ConversionSource& source, ProblemState& state
   const std::int64_t n = std::max<std::int32_t>(state.Order, 0);
   const std::int64_t m = std::max<std::int32_t>(state.RhsCount, 0);
   const auto rows = static_cast<std::size_t>(n);
-  RowConverter converter(augmented, state, digits.value);
-  const std::size_t lineRoom = RowLineEstimate(n + m, digits.value);
   std::vector<std::string> lines(rows);
   std::vector<const std::string*> invalidTexts(rows, nullptr);
   // Of each row that stopped: the column (of the augmented matrix) it stopped at.
@@ -122,27 +84,28 @@ ConversionResult GridsToText(const ConversionSource& source, ProblemState& state
 
   const auto convertRow = [&](std::int64_t row) {
     const std::int64_t i = row + 1;
-    std::string line;
-    line.reserve(lineRoom);
-    for (std::int64_t j = 1; j <= n + m; ++j) {
+    const auto cellValue = [&](std::int64_t k) -> std::optional<Extended> {
+      const std::int64_t j = k + 1;
       const std::string& text =
           j <= n ? source.coefficients.Cell(j, i) : source.rightSides.Cell(j - n, i);
-      bool valid = false;
+      ParsedReal parsed;
       try {
-        valid = converter.Convert(text, i, j, line);
+        parsed = ParseReal(text);
       } catch (const Fault&) {
         stoppedColumns[static_cast<std::size_t>(row)] = j;
         throw;
       }
-      if (!valid) {
+      if (!parsed.Valid()) {
         invalidTexts[static_cast<std::size_t>(row)] = &text;
         stoppedColumns[static_cast<std::size_t>(row)] = j;
-        return false;
+        return std::nullopt;
       }
-    }
-    // The room is for the widest numbers; most rows need much less.
-    if (line.capacity() - line.size() > line.size() / 8) line.shrink_to_fit();
-    lines[static_cast<std::size_t>(row)] = std::move(line);
+      if (augmented) (*augmented)[ElementIndex(i, j, n + m)] = parsed.value;
+      return parsed.value;
+    };
+    std::optional<std::string> line = DataRowLine(n + m, digits.value, cellValue);
+    if (!line) return false;
+    lines[static_cast<std::size_t>(row)] = std::move(*line);
     return true;
   };
   const RowPassEnd end = RunRows(n, n + m, progress, convertRow);
@@ -162,7 +125,7 @@ ZeroedValues ValuesWrittenAsZero(const ProblemState& state, std::int32_t digits)
   if (digits < 0) return zeroed;
   // A magnitude of 10^-d or more keeps a nonzero digit, so only those below
   // twice that (room for the power's rounding) are written out to see.
-  const Extended candidatesBelow = 2 * std::pow(10.0L, -std::min(digits, kMostDecimals));
+  const Extended candidatesBelow = 2 * std::pow(10.0L, -std::min(digits, kMostFixedDecimals));
   const std::int64_t n = std::max<std::int32_t>(state.Order, 0);
   const std::int64_t columns = n + std::max<std::int32_t>(state.RhsCount, 0);
   for (std::int64_t i = 1; i <= n; ++i) {

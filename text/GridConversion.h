@@ -41,7 +41,7 @@ struct ConversionResult {
 // cells (j, i), j = 1 .. m, into state.Augmented, and builds the data text:
 // the header "<order text>  <column-count text>" (a size text that does not
 // parse is replaced by the size in force, so the file always reads back),
-// then per row " " + FormatFixed(v, d) for each number.
+// then each row's DataRowLine with d decimals.
 // Sets state.FileDigits from the digits field when that is valid. The caller
 // has run AllocArrays (arrays too short for n and m raise "Range check
 // error"), unless the grids leave out a cell it reads (GridsStoreEveryCell):

@@ -433,7 +433,6 @@ std::string NonFiniteText(Extended value) {
   return std::signbit(value) ? "-INF" : "INF";
 }
 
-constexpr std::int32_t kMaxFixedDecimals = 216;
 constexpr Extended kExponentFormMagnitude = 0x1p120L;
 constexpr std::uint64_t kTwoDigitUnit = kIntegerPowersOfTen[kSignificantDigitCount - 2];
 constexpr int kExponentFieldWidth = 4;
@@ -596,7 +595,7 @@ std::string FormatFixed(Extended value, std::int32_t digits) {
   if (!std::isfinite(value)) return NonFiniteText(value);
   if (digits < 0) return TwoDigitExponentForm(value);
   if (std::fabs(value) >= kExponentFormMagnitude) return FullExponentForm(value);
-  return FixedForm(value, std::min(digits, kMaxFixedDecimals));
+  return FixedForm(value, std::min(digits, kMostFixedDecimals));
 }
 
 std::string FormatGeneral(Extended value, std::string_view separator) {

@@ -49,7 +49,11 @@ bool IsRealText(std::string_view text);
 // Both output forms write infinities and NaNs, which the faults keep out of
 // the matrices, as "INF", "-INF" and "NAN".
 
-// Fixed-point form with d digits after the point (d above 216 counts as 216),
+// The most digits after the point the fixed-point form writes.
+inline constexpr std::int32_t kMostFixedDecimals = 216;
+
+// Fixed-point form with d digits after the point (d above kMostFixedDecimals
+// counts as kMostFixedDecimals),
 // rounded half away from zero on the 18 significant digits of |value|.
 // Every d < 0 uses the two-digit exponent form " 1.2E+0040" / "-5.0E-0003"
 // (values from 1.15E+4932 on, which would round past the largest Extended,

@@ -341,6 +341,15 @@ TEST(DataFile, TheWriterGivesTheHeaderAndRowLineForms) {
   AppendDataNumber(line, -0.5L, 0);
   AppendDataNumber(line, 1.25L, 3);
   EXPECT_EQ(line, " 2.00 -1 1.250");
+  const Extended row[] = {2, -0.5L, 1e40L};
+  const auto number = [&](std::int64_t k) { return std::optional(row[k]); };
+  EXPECT_EQ(DataRowLine(3, 1, number), " 2.0 -0.5  1.00000000000000000E+0040");
+  EXPECT_EQ(DataRowLine(0, 3, number), "");
+  // A number not given stops the row: it has no line.
+  const auto upToTheSecond = [&](std::int64_t k) {
+    return k < 2 ? std::optional(row[k]) : std::nullopt;
+  };
+  EXPECT_EQ(DataRowLine(3, 1, upToTheSecond), std::nullopt);
 }
 
 // A file without right sides, written by the writer's forms, reads back cell
@@ -350,9 +359,8 @@ TEST(DataFile, AWrittenFileWithoutRightSidesReadsBack) {
   DataText text;
   text.Append(DataFileHeader("3", "0"));
   for (const auto& row : rows) {
-    std::string line;
-    for (const Extended value : row) AppendDataNumber(line, value, 4);
-    text.Append(std::move(line));
+    const auto number = [&](std::int64_t k) { return std::optional(row[k]); };
+    text.Append(*DataRowLine(static_cast<std::int64_t>(row.size()), 4, number));
   }
   DataFile file(text);
   EXPECT_EQ(file.Order().value, 3);
