@@ -34,8 +34,8 @@ void FitRowLine(std::string& line);
 // The row line of `count` numbers, got in turn as number(k) for
 // k = 0 .. count - 1, each an optional Extended: AppendDataNumber for each.
 // A conversion gets each number as it parses its cell, so that the number
-// is written while that cell is at hand (10% faster at n = 2000 than a
-// parse of the whole row first). No line when `number` gives no value: the
+// is written while that cell is at hand (BM_GridsToText, n = 2000, one
+// thread: a parse of the whole row first was 10% slower). No line when `number` gives no value: the
 // row stops there. Rows may be written on several threads at once.
 template <class Number>
 std::optional<std::string> DataRowLine(std::int64_t count, std::int32_t digits, Number number) {
