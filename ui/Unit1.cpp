@@ -382,7 +382,9 @@ void TForm1::dropEvent(QDropEvent* event) {
   const std::optional<QString> path = DroppedFile(*event->mimeData());
   if (!path) return;
   event->acceptProposedAction();
-  OpenDataFile(QFile::encodeName(*path).toStdString());
+  // The path's bytes are made inside the command, which catches what that raises.
+  const WaitCursor busy;
+  Run([this, &path] { commands_.ReadDataFile(QFile::encodeName(*path).toStdString()); });
 }
 
 void TForm1::RefineSolution() {

@@ -1,5 +1,6 @@
 #include <QApplication>
 #include <QClipboard>
+#include <QDir>
 #include <QDropEvent>
 #include <QFile>
 #include <QLabel>
@@ -309,6 +310,32 @@ class FaultsInWindowsTest : public QObject {
     CopyAllResults(results);
     QCOMPARE(answers.Unexpected(), 0);
     QCOMPARE(QApplication::clipboard()->text().count("0.5"), 100 * 100);
+  }
+
+  void aDroppedFilesLongPathWithoutMemoryEndsInTheErrorBox() {
+    const QTemporaryDir folder;
+    // Twelve folders of 250 characters: a path of some 3 kB.
+    QString deep = folder.path();
+    for (int level = 0; level < 12; ++level) deep += '/' + QString(250, QChar('a' + level));
+    QVERIFY(QDir().mkpath(deep));
+    QFile file(deep + "/system.txt");
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("1  1\r\n 2 4\r\n");
+    file.close();
+    MainWindow window;
+    const Seen before = Look(window);
+    {
+      const ScopedAllocationFault fault(2048, [] { throw std::bad_alloc(); });
+      DropFile(window, file.fileName());
+      QVERIFY(fault.Raised());
+    }
+    QCOMPARE(window.dialogs.errors.size(), std::size_t{1});
+    QCOMPARE(window.dialogs.errors.front().substr(0, 14), std::string("Out of memory."));
+    QVERIFY(Look(window) == before);
+
+    DropFile(window, file.fileName());
+    QCOMPARE(window.dialogs.errors.size(), std::size_t{1});
+    QCOMPARE(window.driver.Texts("StringGrid2").cells, (QList<QStringList>{{"4"}}));
   }
 
   void aCellsTextWithoutMemoryPaintsEmptyAndStartsNoEdit() {
