@@ -54,14 +54,8 @@ bool WithFreeName(std::string& name, Attempt attempt) {
 // Linux follows at most this many symbolic links in one path.
 constexpr int kMostLinks = 40;
 
-constexpr const char* kLoopNote =
-    "Это символическая ссылка, но цепочка ссылок замкнута в кольцо или длиннее 40 ссылок.";
-constexpr const char* kInPlaceNote =
-    "Файл записывался поверх прежнего и теперь может быть неполным.";
-
-std::string LinkNote(const std::string& target, bool missing) {
-  return "Это символическая ссылка на «" + ShownPath(target) + "»" +
-         (missing ? ", а такого файла нет." : ".");
+FileNote LinkNote(const std::string& target, bool missing) {
+  return {missing ? FileNote::Link::kToMissing : FileNote::Link::kTo, ShownPath(target), false};
 }
 
 // Where a save to the path the user asked for goes: the path itself, or the
@@ -76,14 +70,15 @@ struct SaveTarget {
 
   const std::string& asked;
   std::string path;
-  std::string note;
+  FileNote note;
   Way way = Way::kPath;
   int descriptor = -1;  // with kOwnDescriptor
 
-  [[noreturn]] void Fail(const char* what, int errorNumber, const char* more = nullptr) const {
-    std::string lines = note;
-    if (more != nullptr) lines += (lines.empty() ? "" : "\r\n") + std::string(more);
-    RaiseFileFault(what, asked, errorNumber, lines);
+  // `inPlace`: the old file was being overwritten.
+  [[noreturn]] void Fail(const char* what, int errorNumber, bool inPlace = false) const {
+    FileNote told = note;
+    told.writtenInPlace = inPlace;
+    RaiseFileFault(what, asked, errorNumber, told);
   }
 };
 
@@ -152,7 +147,8 @@ SaveTarget SaveTargetOf(const std::string& path) {
       target.descriptor = *descriptor;
       return target;
     }
-    if (links == kMostLinks) RaiseFileFault("create", path, ELOOP, kLoopNote);
+    if (links == kMostLinks)
+      RaiseFileFault("create", path, ELOOP, {FileNote::Link::kLoop, {}, false});
     std::error_code error;
     const std::filesystem::path next = std::filesystem::read_symlink(target.path, error);
     if (error) target.Fail("create", error.value());
@@ -254,7 +250,7 @@ enum class InPlaceEnd { kNothing, kSync, kCutAndSync };
 void WriteInto(FileDescriptor& file, const SaveTarget& target,
                const std::function<void(const ByteSink&)>& produce, InPlaceEnd end) {
   off_t length = 0;
-  const auto fail = [&](int errorNumber) { target.Fail("write", errorNumber, kInPlaceNote); };
+  const auto fail = [&](int errorNumber) { target.Fail("write", errorNumber, true); };
   try {
     produce([&](std::string_view bytes) {
       if (!WriteAll(file.Get(), bytes)) fail(errno);

@@ -17,7 +17,7 @@ std::string FullPath(const std::string& path) {
 
 }  // namespace
 
-void RaiseFileFault(const char* what, const std::string& path, int errorNumber, std::string note) {
+void RaiseFileFault(const char* what, const std::string& path, int errorNumber, FileNote note) {
   throw FileFault(std::string("Cannot ") + what + " file \"" + ShownPath(path) + "\". " +
                       std::strerror(errorNumber),
                   std::move(note));

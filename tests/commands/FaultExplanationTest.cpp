@@ -30,6 +30,8 @@ TEST_P(FaultExplanationTest, FollowsTheFaultsTextOnLinesOfItsOwn) {
 const std::string kSingular =
     "\r\nМатрица системы вырождена (или вырождена в пределах точности вычислений): "
     "система не имеет единственного решения.";
+const std::string kInPlace = "Файл записывался поверх прежнего и теперь может быть неполным.";
+const char* const kNoSpace = "Cannot write file \"/a\". No space left on device";
 const std::string kBeyondRange =
     "\r\nЧисла выходят за пределы диапазона расширенной точности (по модулю до 1,19E+4932).";
 
@@ -54,12 +56,28 @@ INSTANTIATE_TEST_SUITE_P(
                                     {GridCellPlace::Grid::kRightSides, 3, 1});
                   },
                   kBeyondRange + "\r\nстрока 1, столбец 3 правой части В"},
-        Explained{"FileFaultNoteFollowsOnALineOfItsOwn",
+        Explained{"FileWrittenInPlace",
                   [] {
-                    throw FileFault("Cannot write file \"/a\". No space left on device",
-                                    "Файл может быть неполным.");
+                    throw FileFault(kNoSpace, {FileNote::Link::kNone, "", true});
                   },
-                  "\r\nФайл может быть неполным."},
+                  "\r\n" + kInPlace},
+        Explained{"FileFaultWithoutANote", [] { throw FileFault(kNoSpace, {}); }, ""},
+        Explained{"LinkToAFile",
+                  [] {
+                    throw FileFault(kNoSpace, {FileNote::Link::kTo, "/b/«c»", false});
+                  },
+                  "\r\nЭто символическая ссылка на «/b/«c»»."},
+        Explained{"LinkToAMissingFileWrittenInPlace",
+                  [] {
+                    throw FileFault(kNoSpace, {FileNote::Link::kToMissing, "/b", true});
+                  },
+                  "\r\nЭто символическая ссылка на «/b», а такого файла нет.\r\n" + kInPlace},
+        Explained{"LoopOfLinks",
+                  [] {
+                    throw FileFault(kNoSpace, {FileNote::Link::kLoop, "", false});
+                  },
+                  "\r\nЭто символическая ссылка, но цепочка ссылок замкнута в кольцо или "
+                  "длиннее 40 ссылок."},
         // The kind decides, not the text.
         Explained{"OverflowUnderAnotherText",
                   [] { throw Fault(FaultKind::kOverflow, "Floating point division by zero"); },

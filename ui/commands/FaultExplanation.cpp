@@ -62,17 +62,42 @@ std::string Meaning(const Fault& fault) {
   return {};
 }
 
+constexpr const char* kLoopNote =
+    "Это символическая ссылка, но цепочка ссылок замкнута в кольцо или длиннее 40 ссылок.";
+constexpr const char* kInPlaceNote =
+    "Файл записывался поверх прежнего и теперь может быть неполным.";
+
+// What a file fault's path was, if it was a symbolic link.
+std::string LinkNote(const FileNote& note) {
+  switch (note.link) {
+    case FileNote::Link::kTo:
+      return "Это символическая ссылка на «" + note.target + "».";
+    case FileNote::Link::kToMissing:
+      return "Это символическая ссылка на «" + note.target + "», а такого файла нет.";
+    case FileNote::Link::kLoop:
+      return kLoopNote;
+    case FileNote::Link::kNone:
+      break;
+  }
+  return {};
+}
+
+// Appends `line` on a line of its own, unless it is empty.
+void AddLine(std::string& lines, const std::string& line) {
+  if (!line.empty()) lines += kBoxLineBreak + line;
+}
+
 }  // namespace
 
 std::string FaultExplanation(const Fault& fault) {
   std::string lines;
-  if (const std::string meaning = Meaning(fault); !meaning.empty())
-    lines += kBoxLineBreak + meaning;
-  if (const auto* file = dynamic_cast<const FileFault*>(&fault); file && !file->Note().empty()) {
-    lines += kBoxLineBreak + file->Note();
+  AddLine(lines, Meaning(fault));
+  if (const auto* file = dynamic_cast<const FileFault*>(&fault)) {
+    AddLine(lines, LinkNote(file->Note()));
+    if (file->Note().writtenInPlace) AddLine(lines, kInPlaceNote);
   }
   if (const auto* cell = dynamic_cast<const CellFault*>(&fault)) {
-    lines += kBoxLineBreak + PlaceText(cell->Place());
+    AddLine(lines, PlaceText(cell->Place()));
   }
   return lines;
 }

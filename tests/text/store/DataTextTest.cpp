@@ -93,10 +93,11 @@ std::string FaultOf(Action action) {
 // it raises none.
 struct Raised {
   std::string text;
-  std::string note;
+  FileNote note;
   bool operator==(const Raised&) const = default;
   friend std::ostream& operator<<(std::ostream& os, const Raised& r) {
-    return os << '"' << r.text << "\" note \"" << r.note << '"';
+    return os << '"' << r.text << "\" note: link " << static_cast<int>(r.note.link) << " to \""
+              << r.note.target << "\", written in place " << r.note.writtenInPlace;
   }
 };
 
@@ -610,11 +611,10 @@ TEST_F(DataTextFiles, RootReplacingAnotherUsersFileKeepsItsOwnerGroupAndMode) {
   }
 }
 
-const std::string kInPlaceNote = "Файл записывался поверх прежнего и теперь может быть неполным.";
+const FileNote kInPlaceNote{FileNote::Link::kNone, "", true};
 
-std::string LinkNote(const fs::path& target, const char* tail = ".") {
-  return "Это символическая ссылка на «" + fs::absolute(target).lexically_normal().string() + "»" +
-         tail;
+FileNote LinkNote(const fs::path& target, FileNote::Link link = FileNote::Link::kTo) {
+  return {link, fs::absolute(target).lexically_normal().string(), false};
 }
 
 ino_t InodeOf(const fs::path& path) {
@@ -664,8 +664,7 @@ TEST_F(DataTextFiles, ALinkToAFolderADanglingLinkOrALoopIsAFaultAndNothingIsWrit
   fs::create_symlink("loop-b", folder_ / "loop-a");
   fs::create_symlink("loop-a", folder_ / "loop-b");
   fs::create_symlink("self", folder_ / "self");
-  const std::string loopNote =
-      "Это символическая ссылка, но цепочка ссылок замкнута в кольцо или длиннее 40 ссылок.";
+  const FileNote loopNote{FileNote::Link::kLoop, "", false};
   const struct {
     const char* link;
     Raised raised;
@@ -673,7 +672,7 @@ TEST_F(DataTextFiles, ALinkToAFolderADanglingLinkOrALoopIsAFaultAndNothingIsWrit
       {"to-folder", {ExpectedFault("create", folder_ / "to-folder", EISDIR), LinkNote(folder)}},
       {"dangling",
        {ExpectedFault("create", folder_ / "dangling", ENOENT),
-        LinkNote(folder_ / "missing.txt", ", а такого файла нет.")}},
+        LinkNote(folder_ / "missing.txt", FileNote::Link::kToMissing)}},
       {"loop-a", {ExpectedFault("create", folder_ / "loop-a", ELOOP), loopNote}},
       {"self", {ExpectedFault("create", folder_ / "self", ELOOP), loopNote}},
   };
@@ -738,7 +737,10 @@ std::optional<Raised> AsAnOrdinaryUser(const std::function<void()>& save) {
         (::setgroups(0, nullptr) != 0 || ::setgid(kNobody) != 0 || ::setuid(kNobody) != 0))
       ::_exit(3);
     const Raised raised = RaisedBy(save);
-    const std::string message = raised.text + '\0' + raised.note;
+    // The text, then the note: its link kind, whether written in place, its target.
+    const std::string message = raised.text + '\0' +
+                                static_cast<char>('0' + static_cast<int>(raised.note.link)) +
+                                (raised.note.writtenInPlace ? '1' : '0') + raised.note.target;
     const bool sent =
         ::write(channel[1], message.data(), message.size()) == static_cast<ssize_t>(message.size());
     ::_exit(sent ? 0 : 4);
@@ -754,8 +756,10 @@ std::optional<Raised> AsAnOrdinaryUser(const std::function<void()>& save) {
   if (WIFEXITED(status) && WEXITSTATUS(status) == 3) return std::nullopt;
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
   const std::size_t end = message.find('\0');
-  if (end == std::string::npos) return Raised{};
-  return Raised{message.substr(0, end), message.substr(end + 1)};
+  if (end == std::string::npos || message.size() < end + 3) return Raised{};
+  const FileNote note{static_cast<FileNote::Link>(message[end + 1] - '0'), message.substr(end + 3),
+                      message[end + 2] == '1'};
+  return Raised{message.substr(0, end), note};
 }
 
 // Before, the save could not make its new file in such a folder and failed
@@ -784,8 +788,8 @@ TEST_F(DataTextFiles, AWritableFileInAFolderTheUserCannotWriteIsWrittenInPlace) 
   EXPECT_EQ(ReadBytes(path), "1  1\r\n 2 3\r\n");
   EXPECT_EQ(InodeOf(path), inode);
   // Where no file stands, or where it may not be written, nothing changes.
-  EXPECT_EQ(newFile, (Raised{ExpectedFault("create", folder / "new.txt", EACCES), ""}));
-  EXPECT_EQ(notWritable, (Raised{ExpectedFault("create", readOnly, EACCES), ""}));
+  EXPECT_EQ(newFile, (Raised{ExpectedFault("create", folder / "new.txt", EACCES), {}}));
+  EXPECT_EQ(notWritable, (Raised{ExpectedFault("create", readOnly, EACCES), {}}));
   EXPECT_EQ(ReadBytes(readOnly), "kept");
   std::vector<std::string> names;
   for (const auto& entry : fs::directory_iterator(folder))
