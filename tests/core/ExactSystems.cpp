@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <limits>
 #include <numeric>
 #include <random>
 #include <stdexcept>
@@ -251,8 +252,12 @@ namespace {
 
 struct NamedSystem {
   const char* name;
+  ExactSystemTraits declared;
   std::function<ExactSystem(std::string)> build;
 };
+
+// kappa_inf of the equilibrated matrix above which a system is ill-conditioned.
+constexpr Extended kIllConditionedAbove = 1e12L;
 
 // Built on demand: each inverse in __float128 takes a while.
 const std::vector<NamedSystem>& AllSystems() {
@@ -294,56 +299,62 @@ const std::vector<NamedSystem>& AllSystems() {
     return
         [=](std::string name) { return Build(std::move(name), NearlyRankDeficient(12, bits), 1); };
   };
+  constexpr ExactSystemTraits well{Conditioning::kWell, EntryRange::kNormal};
+  constexpr ExactSystemTraits ill{Conditioning::kIll, EntryRange::kNormal};
+  constexpr ExactSystemTraits wellNearTheSubnormals{Conditioning::kWell,
+                                                    EntryRange::kNearTheSubnormals};
   static const std::vector<NamedSystem> systems = {
-      {"Hilbert6", square(Hilbert, 6, 1)},
-      {"Hilbert10", square(Hilbert, 10, 2)},
-      {"Hilbert13", square(Hilbert, 13, 1)},
-      {"Hilbert16", square(Hilbert, 16, 1)},
-      {"Pascal8", square(Pascal, 8, 1)},
-      {"Pascal14", square(Pascal, 14, 2)},
-      {"Pascal20", square(Pascal, 20, 1)},
-      {"Vandermonde6", square(Vandermonde, 6, 1)},
-      {"Vandermonde10", square(Vandermonde, 10, 1)},
-      {"Vandermonde13", square(Vandermonde, 13, 1)},
-      {"KahanType30", square(KahanType, 30, 1)},
-      {"KahanType50", square(KahanType, 50, 1)},
-      {"KahanType64", square(KahanType, 64, 1)},
-      {"RowsTimesTwoToThe2000", random(20, 1, 1, [](std::int64_t) { return 2000; })},
-      {"RowsTimesTwoToTheMinus2000", random(20, 2, 1, [](std::int64_t) { return -2000; })},
-      {"RowsScaledByTwoToThePlusAndMinus2000",
+      {"Hilbert6", well, square(Hilbert, 6, 1)},
+      {"Hilbert10", ill, square(Hilbert, 10, 2)},
+      {"Hilbert13", ill, square(Hilbert, 13, 1)},
+      {"Hilbert16", ill, square(Hilbert, 16, 1)},
+      {"Pascal8", well, square(Pascal, 8, 1)},
+      {"Pascal14", ill, square(Pascal, 14, 2)},
+      {"Pascal20", ill, square(Pascal, 20, 1)},
+      {"Vandermonde6", well, square(Vandermonde, 6, 1)},
+      {"Vandermonde10", well, square(Vandermonde, 10, 1)},
+      {"Vandermonde13", ill, square(Vandermonde, 13, 1)},
+      {"KahanType30", well, square(KahanType, 30, 1)},
+      {"KahanType50", ill, square(KahanType, 50, 1)},
+      {"KahanType64", ill, square(KahanType, 64, 1)},
+      {"RowsTimesTwoToThe2000", well, random(20, 1, 1, [](std::int64_t) { return 2000; })},
+      {"RowsTimesTwoToTheMinus2000", well, random(20, 2, 1, [](std::int64_t) { return -2000; })},
+      {"RowsScaledByTwoToThePlusAndMinus2000", well,
        random(20, 3, 2, [](std::int64_t i) { return i % 2 == 0 ? 2000 : -2000; })},
-      {"RowsNearTheTopOfTheRange", randomTo(20, 6, [](std::int64_t) { return 16378; })},
-      {"RowsNearTheBottomOfTheRange", randomTo(20, 7, [](std::int64_t) { return -16378; })},
-      {"RowsOfDenormals", randomTo(3, 8, [](std::int64_t) { return -16386; })},
+      {"RowsNearTheTopOfTheRange", well, randomTo(20, 6, [](std::int64_t) { return 16378; })},
+      {"RowsNearTheBottomOfTheRange", wellNearTheSubnormals,
+       randomTo(20, 7, [](std::int64_t) { return -16378; })},
+      {"RowsOfDenormals", wellNearTheSubnormals,
+       randomTo(3, 8, [](std::int64_t) { return -16386; })},
       // So many columns that they share their estimates.
-      {"RowsSpanningTheTopAndTheBottomWithManyColumns",
+      {"RowsSpanningTheTopAndTheBottomWithManyColumns", wellNearTheSubnormals,
        randomTo(
            20, 14, [](std::int64_t i) { return i % 2 == 0 ? 16370 : -16372; }, 3000)},
-      {"RowsSpanningTheTopAndTheBottom",
+      {"RowsSpanningTheTopAndTheBottom", wellNearTheSubnormals,
        randomTo(20, 9, [](std::int64_t i) { return i % 2 == 0 ? 16370 : -16372; })},
-      {"RankDeficientPlusTwoToTheMinus20", nearlyDeficient(20)},
-      {"RankDeficientPlusTwoToTheMinus40", nearlyDeficient(40)},
-      {"RankDeficientPlusTwoToTheMinus52", nearlyDeficient(52)},
-      {"ColumnsScaledByTwoToThePlusAndMinus500",
+      {"RankDeficientPlusTwoToTheMinus20", well, nearlyDeficient(20)},
+      {"RankDeficientPlusTwoToTheMinus40", ill, nearlyDeficient(40)},
+      {"RankDeficientPlusTwoToTheMinus52", ill, nearlyDeficient(52)},
+      {"ColumnsScaledByTwoToThePlusAndMinus500", well,
        columnScaled(10, unscaled, alternately(500, -500))},
-      {"ColumnsScaledByTwoToThePlusAndMinus3000",
+      {"ColumnsScaledByTwoToThePlusAndMinus3000", well,
        columnScaled(11, unscaled, alternately(3000, -3000))},
-      {"RowsAndColumnsScaledByTwoToThePlusAndMinus3000",
+      {"RowsAndColumnsScaledByTwoToThePlusAndMinus3000", well,
        columnScaled(12, alternately(-3000, 3000),
                     [](std::int64_t j) { return j % 3 == 0 ? 3000 : -1500; })},
-      {"SpreadSolutionOfATridiagonalSystem",
+      {"SpreadSolutionOfATridiagonalSystem", well,
        [](std::string name) {
          return Build(
              std::move(name), FourOnTheDiagonal(31), 1, [](std::int64_t) { return 0; },
              SpreadSolution(31));
        }},
-      {"TiedIteratesOfOrder12", tied(12, 0x1p20L, 1)},
-      {"TiedIteratesOfOrder40", tied(40, 0x1p30L, 2)},
-      {"TiedIteratesOfOrder100", tied(100, 0x1p24L, 3)},
-      {"RandomIntegers50", random(50, 4, 3, unscaled)},
-      {"RandomIntegers150", random(150, 5, 1, unscaled)},
+      {"TiedIteratesOfOrder12", well, tied(12, 0x1p20L, 1)},
+      {"TiedIteratesOfOrder40", well, tied(40, 0x1p30L, 2)},
+      {"TiedIteratesOfOrder100", well, tied(100, 0x1p24L, 3)},
+      {"RandomIntegers50", well, random(50, 4, 3, unscaled)},
+      {"RandomIntegers150", well, random(150, 5, 1, unscaled)},
       // So many columns that they share their estimates.
-      {"RandomIntegers150WithSixtyColumns", random(150, 13, 60, unscaled)},
+      {"RandomIntegers150WithSixtyColumns", well, random(150, 13, 60, unscaled)},
   };
   return systems;
 }
@@ -356,11 +367,35 @@ std::vector<std::string> ExactSystemNames() {
   return names;
 }
 
-ExactSystem ExactSystemNamed(const std::string& name) {
+namespace {
+
+const NamedSystem& SystemNamed(const std::string& name) {
   for (const NamedSystem& system : AllSystems()) {
-    if (system.name == name) return system.build(name);
+    if (system.name == name) return system;
   }
   throw std::logic_error("no system " + name);
+}
+
+}  // namespace
+
+ExactSystem ExactSystemNamed(const std::string& name) { return SystemNamed(name).build(name); }
+
+ExactSystemTraits DeclaredTraits(const std::string& name) { return SystemNamed(name).declared; }
+
+ExactSystemTraits MeasuredTraits(const ExactSystem& system) {
+  ExactSystemTraits traits;
+  if (system.equilibratedCondition != 0) {
+    traits.conditioning = system.equilibratedCondition > kIllConditionedAbove ? Conditioning::kIll
+                                                                              : Conditioning::kWell;
+  }
+  const Extended edge = std::ldexp(std::numeric_limits<Extended>::min(), 64);
+  for (std::int64_t i = 0; i < system.n; ++i) {
+    for (std::int64_t j = 0; j < system.n; ++j) {
+      const Extended a = std::fabs(system.augmented[i * (system.n + system.m) + j]);
+      if (a != 0 && a < edge) traits.entries = EntryRange::kNearTheSubnormals;
+    }
+  }
+  return traits;
 }
 
 namespace {

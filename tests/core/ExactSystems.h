@@ -23,6 +23,26 @@ struct ExactSystem {
   Extended equilibratedCondition = 0;
 };
 
+// What the tests choose systems by, declared with each system so that a
+// table of tests is chosen without building one; a test builds them all and
+// checks that each is as declared (MeasuredTraits).
+enum class Conditioning {
+  kWell,     // equilibratedCondition known and at most 1e12
+  kIll,      // equilibratedCondition known and above 1e12
+  kUnknown,  // equilibratedCondition 0: not known to a few digits
+};
+enum class EntryRange {
+  kNormal,
+  // An entry of A lies within 64 bits of the subnormal range, where the
+  // elimination itself loses bits to underflow and is not backward stable.
+  kNearTheSubnormals,
+};
+struct ExactSystemTraits {
+  Conditioning conditioning = Conditioning::kUnknown;
+  EntryRange entries = EntryRange::kNormal;
+  bool operator==(const ExactSystemTraits&) const = default;
+};
+
 // Hilbert matrices scaled to integers, Pascal, Vandermonde with integer
 // nodes, Kahan's triangular type, rows scaled by 2^2000 and 2^-2000, rows
 // and columns scaled by 2^+-500 .. 2^+-3000, a tridiagonal system whose
@@ -31,6 +51,11 @@ struct ExactSystem {
 // perturbation, random integers: their names, and one of them built.
 std::vector<std::string> ExactSystemNames();
 ExactSystem ExactSystemNamed(const std::string& name);
+// The traits declared with a system, and those it has when built.
+ExactSystemTraits DeclaredTraits(const std::string& name);
+ExactSystemTraits MeasuredTraits(const ExactSystem& system);
+// The test name of a table's row: the system's name.
+inline constexpr auto kSystemTestName = [](const auto& info) { return info.param; };
 
 // ||x - x*||inf / ||x||inf for column j of an n x m solution, the
 // difference formed in __float128, where it is exact but for the rarest

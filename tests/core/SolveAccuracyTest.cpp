@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <limits>
 #include <string>
+#include <vector>
 
 #include "core/Progress.h"
 #include "core/SolvedSystem.h"
@@ -25,27 +25,31 @@ void SolveExact(const ExactSystem& exact, Solved& solved) {
   solved.system.Solve(augmented, solved.solution, exact.n, exact.m, NoProgress());
 }
 
-// Whether an entry of A lies within 64 bits of the subnormal range, where
-// the elimination itself loses bits to underflow and is not backward stable.
-bool NearTheSubnormalRange(const ExactSystem& exact) {
-  const Extended edge = std::ldexp(std::numeric_limits<Extended>::min(), 64);
-  for (std::int64_t i = 0; i < exact.n; ++i) {
-    for (std::int64_t j = 0; j < exact.n; ++j) {
-      const Extended a = std::fabs(exact.augmented[i * (exact.n + exact.m) + j]);
-      if (a != 0 && a < edge) return true;
-    }
-  }
-  return false;
-}
-
 bool HasAZeroComponent(const ExactSystem& exact) {
   return std::find(exact.x.begin(), exact.x.end(), Extended{0}) != exact.x.end();
 }
 
+// Every exact system. A test that holds only for systems of some trait has a
+// fixture of its own, instantiated over the systems declared with that trait,
+// so that choosing them builds none and no test skips.
 class SolveAccuracyTest : public testing::TestWithParam<std::string> {
  protected:
   ExactSystem System() const { return ExactSystemNamed(GetParam()); }
+  bool NearTheSubnormals() const {
+    return DeclaredTraits(GetParam()).entries == EntryRange::kNearTheSubnormals;
+  }
 };
+// Systems whose equilibrated matrix is well-conditioned, with no entry near
+// the subnormals.
+class WellConditionedAccuracyTest : public SolveAccuracyTest {};
+// Systems whose equilibrated matrix's kappa_inf is known to a few digits.
+class KnownConditionAccuracyTest : public SolveAccuracyTest {};
+
+std::vector<std::string> SystemsWith(bool (*chosen)(const ExactSystemTraits&)) {
+  std::vector<std::string> names = ExactSystemNames();
+  std::erase_if(names, [&](const std::string& name) { return !chosen(DeclaredTraits(name)); });
+  return names;
+}
 
 TEST_P(SolveAccuracyTest, ErrorBoundsAreNeverBelowTheTrueErrorNormwiseOrComponentwise) {
   const ExactSystem exact = System();
@@ -70,7 +74,7 @@ TEST_P(SolveAccuracyTest, ErrorBoundsAreNeverBelowTheTrueErrorNormwiseOrComponen
     }
     // Columns that share their estimates bound the backward error by the
     // elimination's, gamma(3n) |L| |U|, instead of measuring it.
-    if (!NearTheSubnormalRange(exact)) {
+    if (!NearTheSubnormals()) {
       EXPECT_LE(column.backwardError, EachColumnEstimated(exact.n, exact.m) ? 1e-17L : 1e-14L)
           << "column " << j;
     }
@@ -81,11 +85,8 @@ TEST_P(SolveAccuracyTest, ErrorBoundsAreNeverBelowTheTrueErrorNormwiseOrComponen
 // However huge or tiny the entries, and however their rows and columns are
 // scaled by powers of two, a matrix whose equilibrated form is far from
 // singular gets a finite condition estimate and bounds that promise digits.
-TEST_P(SolveAccuracyTest, WellConditionedSystemGetsAFiniteBoundAtEveryMagnitudeAndScaling) {
+TEST_P(WellConditionedAccuracyTest, SystemGetsAFiniteBoundAtEveryMagnitudeAndScaling) {
   const ExactSystem exact = System();
-  if (exact.equilibratedCondition == 0 || exact.equilibratedCondition > 1e12L)
-    GTEST_SKIP() << "not well-conditioned";
-  if (NearTheSubnormalRange(exact)) GTEST_SKIP() << "the elimination underflows";
   Solved solved;
   SolveExact(exact, solved);
   const SolveDiagnostics& diagnostics = *solved.system.Diagnostics();
@@ -99,9 +100,8 @@ TEST_P(SolveAccuracyTest, WellConditionedSystemGetsAFiniteBoundAtEveryMagnitudeA
 
 // Ties of the estimate's iterates included: never more than 3 times below
 // or above kappa_inf of the equilibrated matrix.
-TEST_P(SolveAccuracyTest, ConditionEstimateIsWithinThreeTimesOfKappa) {
+TEST_P(KnownConditionAccuracyTest, ConditionEstimateIsWithinThreeTimesOfKappa) {
   const ExactSystem exact = System();
-  if (exact.equilibratedCondition == 0) GTEST_SKIP() << "kappa is not known to a few digits";
   Solved solved;
   SolveExact(exact, solved);
   const SolveDiagnostics& diagnostics = *solved.system.Diagnostics();
@@ -125,7 +125,7 @@ TEST_P(SolveAccuracyTest, ConvergedRefinementIsWithinOneUnitOfTheTrueSolutionInE
   const SolveDiagnostics& diagnostics = *solved.system.Diagnostics();
   const RefinementOutcome outcome = diagnostics.refinement;
   const bool wellConditioned = exact.equilibratedCondition != 0 &&
-                               exact.equilibratedCondition < 1e17L && !NearTheSubnormalRange(exact);
+                               exact.equilibratedCondition < 1e17L && !NearTheSubnormals();
   if (wellConditioned && !HasAZeroComponent(exact)) {
     EXPECT_EQ(outcome.end, RefinementEnd::kConverged);
   }
@@ -147,9 +147,31 @@ TEST_P(SolveAccuracyTest, ConvergedRefinementIsWithinOneUnitOfTheTrueSolutionInE
 }
 
 INSTANTIATE_TEST_SUITE_P(ExactSystems, SolveAccuracyTest, testing::ValuesIn(ExactSystemNames()),
-                         [](const testing::TestParamInfo<std::string>& info) {
-                           return info.param;
-                         });
+                         kSystemTestName);
+INSTANTIATE_TEST_SUITE_P(ExactSystems, WellConditionedAccuracyTest,
+                         testing::ValuesIn(SystemsWith([](const ExactSystemTraits& traits) {
+                           return traits.conditioning == Conditioning::kWell &&
+                                  traits.entries == EntryRange::kNormal;
+                         })),
+                         kSystemTestName);
+INSTANTIATE_TEST_SUITE_P(ExactSystems, KnownConditionAccuracyTest,
+                         testing::ValuesIn(SystemsWith([](const ExactSystemTraits& traits) {
+                           return traits.conditioning != Conditioning::kUnknown;
+                         })),
+                         kSystemTestName);
+
+// The tables above are chosen by the traits declared with the systems: each
+// system built has the traits it is declared with.
+TEST(ExactSystemsTest, EverySystemHasTheTraitsItIsDeclaredWith) {
+  for (const std::string& name : ExactSystemNames()) {
+    const ExactSystem system = ExactSystemNamed(name);
+    const ExactSystemTraits measured = MeasuredTraits(system);
+    const ExactSystemTraits declared = DeclaredTraits(name);
+    EXPECT_EQ(measured.conditioning, declared.conditioning)
+        << name << ": equilibrated kappa " << system.equilibratedCondition;
+    EXPECT_EQ(measured.entries, declared.entries) << name;
+  }
+}
 
 TEST(SharedEstimatesTest, ColumnsShareTheirEstimatesOnlyWhenTheirOwnWouldCostTooMuch) {
   EXPECT_TRUE(EachColumnEstimated(2000, 1));

@@ -90,9 +90,7 @@ TEST_P(VerifiedEnclosureTest, EnclosesTheExactSolutionAndIsProvenAndTightWhereKa
 }
 
 INSTANTIATE_TEST_SUITE_P(ExactSystems, VerifiedEnclosureTest, testing::ValuesIn(ExactSystemNames()),
-                         [](const testing::TestParamInfo<std::string>& info) {
-                           return info.param;
-                         });
+                         kSystemTestName);
 
 // a x = b with small integers: |b - a x| <= |a| r decides the enclosure of
 // b / a exactly in __float128. An inexact quotient must get a radius above
