@@ -253,11 +253,13 @@ void TForm3::Button3Click() {
 }
 
 void TForm3::ShowChart(bool chart) {
-  // Shown first, so that the curves are cut to the chart's own width.
+  // Shown first, so that the curves are cut to the chart's own width; the
+  // button named first too, so that it names the grid beside a chart whose
+  // drawing a fault ended.
   StringGrid1->setVisible(!chart);
   Chart1->setVisible(chart);
-  if (chart) Chart1->ShowShown();
   Button3->setText(chart ? QStringLiteral("Таблица") : QStringLiteral("График"));
+  if (chart) Chart1->ShowShown();
 }
 
 // "Уточнить" only beside a solution that a kept system can still improve;

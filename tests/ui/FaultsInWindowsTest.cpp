@@ -398,6 +398,9 @@ class FaultsInWindowsTest : public QObject {
     QVERIFY(results.isVisible());
     QCOMPARE(WindowDriver(results).Texts("StringGrid1").cells.size(), problem.Order);
     QVERIFY(!results.findChild<QLabel*>("Label1")->text().isEmpty());
+    const bool chart = !results.findChild<QWidget*>("Chart1")->isHidden();
+    QCOMPARE(results.findChild<QPushButton*>("Button3")->text(),
+             chart ? QString("Таблица") : QString("График"));
     QCOMPARE(answers.Unexpected(), 0);
   }
 };
