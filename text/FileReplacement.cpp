@@ -51,9 +51,6 @@ bool WithFreeName(std::string& name, Attempt attempt) {
   return false;
 }
 
-// Linux follows at most this many symbolic links in one path.
-constexpr int kMostLinks = 40;
-
 FileNote LinkNote(const std::string& target, bool missing) {
   return {missing ? FileNote::Link::kToMissing : FileNote::Link::kTo, ShownPath(target), false};
 }
@@ -147,7 +144,7 @@ SaveTarget SaveTargetOf(const std::string& path) {
       target.descriptor = *descriptor;
       return target;
     }
-    if (links == kMostLinks)
+    if (links == FileNote::kMostLinks)
       RaiseFileFault("create", path, ELOOP, {FileNote::Link::kLoop, {}, false});
     std::error_code error;
     const std::filesystem::path next = std::filesystem::read_symlink(target.path, error);

@@ -11,6 +11,9 @@
 // What befell the file where the system's error alone would mislead, which
 // the error box tells under the fault's text.
 struct FileNote {
+  // Linux follows at most this many symbolic links in one path.
+  static constexpr int kMostLinks = 40;
+
   enum class Link {
     kNone,
     kTo,         // the path is a symbolic link to `target`

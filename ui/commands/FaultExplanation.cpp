@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdio>
+#include <string>
 
 #include "core/Fault.h"
 #include "core/MachineMemory.h"
@@ -62,8 +63,6 @@ std::string Meaning(const Fault& fault) {
   return {};
 }
 
-constexpr const char* kLoopNote =
-    "Это символическая ссылка, но цепочка ссылок замкнута в кольцо или длиннее 40 ссылок.";
 constexpr const char* kInPlaceNote =
     "Файл записывался поверх прежнего и теперь может быть неполным.";
 
@@ -75,7 +74,8 @@ std::string LinkNote(const FileNote& note) {
     case FileNote::Link::kToMissing:
       return "Это символическая ссылка на «" + note.target + "», а такого файла нет.";
     case FileNote::Link::kLoop:
-      return kLoopNote;
+      return "Это символическая ссылка, но цепочка ссылок замкнута в кольцо или длиннее " +
+             std::to_string(FileNote::kMostLinks) + " ссылок.";
     case FileNote::Link::kNone:
       break;
   }
