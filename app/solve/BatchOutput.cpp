@@ -6,6 +6,7 @@
 #include "text/FileReplacement.h"
 #include "text/NumberText.h"
 #include "text/TableFile.h"
+#include "ui/commands/CommandToolkit.h"
 
 namespace {
 
@@ -42,12 +43,11 @@ void WriteDataText(StandardOutput& out, const DataText& text) {
 }
 
 void WriteMessage(std::FILE* out, std::string_view text) {
-  constexpr std::string_view kBoxLineBreak = "\r\n";
-  for (std::size_t at = text.find(kBoxLineBreak); at != std::string_view::npos;
-       at = text.find(kBoxLineBreak)) {
+  constexpr std::string_view kBreak = kBoxLineBreak;
+  for (std::size_t at = text.find(kBreak); at != std::string_view::npos; at = text.find(kBreak)) {
     Write(out, text.substr(0, at));
     Write(out, "\n");
-    text.remove_prefix(at + kBoxLineBreak.size());
+    text.remove_prefix(at + kBreak.size());
   }
   Write(out, text);
   Write(out, "\n");
