@@ -38,6 +38,10 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// Texts above this size are split in pieces on several threads, and written
+// in blocks of at most this size.
+const std::size_t kPiece = WorkSizes{}.bytePiece;
+
 std::vector<std::string> LinesOf(const DataText& text) {
   std::vector<std::string> lines;
   for (std::size_t i = 0; i < text.LineCount(); ++i) lines.push_back(text.Line(i));
@@ -189,15 +193,14 @@ TEST(DataText, WrittenLinesReadBackToTheSameLines) {
 // A big text goes out in blocks of whole lines of at most a megabyte, a
 // longer line alone, and the blocks join to every line with its CR LF.
 TEST(DataText, WritesABigTextInBoundedBlocks) {
-  const std::size_t kBlock = WorkSizes{}.bytePiece;
   std::vector<std::string> lines(200000, " 1.12345678");
-  lines[1000] = std::string(kBlock + 7, 'x');
+  lines[1000] = std::string(kPiece + 7, 'x');
   const DataText text = TextOfLines(lines);
   std::string bytes;
   std::size_t blocks = 0;
   text.WriteLines([&](std::string_view block) {
     ++blocks;
-    EXPECT_TRUE(block.size() <= kBlock || block == lines[1000]) << block.size();
+    EXPECT_TRUE(block.size() <= kPiece || block == lines[1000]) << block.size();
     bytes += block;
   });
   EXPECT_GT(blocks, 3u);
@@ -227,9 +230,10 @@ TEST_F(DataTextFiles, LoadingAFileSplitsItsLinesAsSetTextDoes) {
 
 TEST_F(DataTextFiles, SavingWritesEveryLineWithCrLfByteForByte) {
   // Lines longer than the writer's blocks and many short ones around them.
-  std::vector<std::string> lines = {"3  1", "", "a\0b"s, "\x80\xfe\xff", std::string(3 << 20, '7')};
+  std::vector<std::string> lines = {"3  1", "", "a\0b"s, "\x80\xfe\xff",
+                                    std::string(3 * kPiece, '7')};
   for (int i = 0; i < 50000; ++i) lines.push_back(std::to_string(i).append(".00000000"));
-  lines.push_back(std::string(1 << 20, 'x'));
+  lines.push_back(std::string(kPiece, 'x'));
   const fs::path path = folder_ / "out.txt";
   TextOfLines(lines).SaveToFile(path.string());
   EXPECT_EQ(ReadBytes(path), CrLfJoined(lines));
@@ -353,9 +357,6 @@ TEST_F(DataTextFiles, LoadingAnEmptyFileGivesNoLines) {
   text.LoadFromFile(path.string());
   EXPECT_EQ(text.LineCount(), 0u);
 }
-
-// Texts above this size are split in pieces on several threads.
-const std::size_t kPiece = WorkSizes{}.bytePiece;
 
 // The lines of `bytes` by the rule, read byte by byte: CR LF, a lone CR and a
 // lone LF each end a line; no line after a final break.
