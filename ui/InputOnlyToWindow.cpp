@@ -31,7 +31,8 @@ bool IsUserInput(QEvent::Type type) {
 
 }  // namespace
 
-InputOnlyToWindow::InputOnlyToWindow(QWidget& window) : window_(window) {
+InputOnlyToWindow::InputOnlyToWindow(QWidget& window)
+    : window_(window), below_(QApplication::activeModalWidget()) {
   QApplication::instance()->installEventFilter(this);
 }
 
@@ -42,5 +43,5 @@ bool InputOnlyToWindow::eventFilter(QObject* watched, QEvent* event) {
   const auto* widget = qobject_cast<QWidget*>(watched);
   if (widget == nullptr) return false;
   const QWidget* target = widget->window();
-  return target != &window_ && !target->isModal();
+  return target != &window_ && (!target->isModal() || target == below_);
 }

@@ -1,13 +1,15 @@
 #pragma once
 
 #include <QObject>
+#include <QPointer>
 
 class QWidget;
 
 // While it lives, the user's keys, clicks and drops reach only `window` and
-// the modal windows over it, as if `window` were modal; but the windows
-// behind it still get their close requests, which Qt drops for windows a
-// modal window blocks.
+// the modal windows opened over it, as if `window` were modal: not the
+// modal window it came from either, whose buttons would otherwise start a
+// command inside the running one. The windows behind it still get their
+// close requests, which Qt drops for windows a modal window blocks.
 class InputOnlyToWindow : public QObject {
   Q_OBJECT
 
@@ -20,4 +22,6 @@ class InputOnlyToWindow : public QObject {
 
  private:
   QWidget& window_;
+  // The modal window that was on top when it began.
+  QPointer<QWidget> below_;
 };

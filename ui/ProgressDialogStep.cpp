@@ -50,7 +50,6 @@ class SharedProgress : public Progress {
     const std::int64_t done = done_.load(std::memory_order_relaxed);
     return std::clamp(static_cast<double>(done) / static_cast<double>(total), 0.0, 1.0);
   }
-  int BarValue() const { return static_cast<int>(Done().value_or(0) * kBarSteps); }
 
  private:
   std::atomic<std::int64_t> done_{0};
@@ -101,6 +100,13 @@ bool WorthShowing(qint64 elapsed, std::optional<double> done) {
   return static_cast<double>(elapsed) * (1 - *done) / *done >= kWorthShowingMilliseconds;
 }
 
+// The bar at the part of the step done; its busy form while the step tells
+// nothing of its progress, so that an empty bar does not look stuck.
+void ShowDone(QProgressDialog& dialog, std::optional<double> done) {
+  dialog.setMaximum(done ? kBarSteps : 0);
+  dialog.setValue(done ? static_cast<int>(*done * kBarSteps) : 0);
+}
+
 // The shown dialog and the progress it watches, for a window that closes
 // meanwhile; only the GUI thread touches them.
 struct ShownStep {
@@ -119,7 +125,7 @@ void ShowProgressUntilEnd(const QString& what, const StepThread& step, SharedPro
   dialog.setMinimumDuration(0);
   dialog.setAutoClose(false);
   dialog.setAutoReset(false);
-  dialog.setValue(progress.BarValue());
+  ShowDone(dialog, progress.Done());
   // Enter must not stop a long step by chance: the button is pressed, not defaulted.
   for (auto* button : dialog.findChildren<QPushButton*>()) {
     button->setAutoDefault(false);
@@ -141,11 +147,11 @@ void ShowProgressUntilEnd(const QString& what, const StepThread& step, SharedPro
       return loop.quit();
     }
     if (step.Finished()) {
-      dialog.setValue(kBarSteps);
+      ShowDone(dialog, 1.0);
       if (shown.elapsed() >= kShownAtLeastMilliseconds) loop.quit();
       return;
     }
-    dialog.setValue(progress.BarValue());
+    ShowDone(dialog, progress.Done());
   });
   poll.start(kPollMilliseconds);
   dialog.show();

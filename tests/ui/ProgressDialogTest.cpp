@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QCursor>
+#include <QDialog>
 #include <QElapsedTimer>
 #include <QMessageBox>
 #include <QProgressDialog>
@@ -40,6 +41,7 @@ struct SeenProgress {
   QString label;
   QString button;
   bool buttonIsDefault = true;
+  bool busy = false;  // the bar's busy form, for a step that tells nothing
 };
 
 // Looks at the progress dialog, then presses its cancel button.
@@ -49,7 +51,8 @@ ModalAnswers::Answer PressCancel(SeenProgress& seen) {
     if (!dialog) return static_cast<QDialog&>(modal).reject();
     auto* cancel = dialog->findChild<QPushButton*>();
     seen = {dialog->windowTitle(), dialog->labelText(), cancel ? cancel->text() : QString(),
-            cancel && (cancel->isDefault() || cancel->autoDefault())};
+            cancel && (cancel->isDefault() || cancel->autoDefault()),
+            dialog->minimum() == 0 && dialog->maximum() == 0};
     if (cancel) cancel->click();
   };
 }
@@ -79,6 +82,7 @@ class ProgressDialogTest : public QObject {
     QCOMPARE(seen.label, QString("Чтение файла..."));
     QCOMPARE(seen.button, QString("Отмена"));
     QVERIFY(!seen.buttonIsDefault);
+    QVERIFY(!seen.busy);
   }
 
   // Run for 0.3 s or more, the step still ends within what would only flash.
@@ -110,6 +114,38 @@ class ProgressDialogTest : public QObject {
                              }));
     QCOMPARE(answers.Unanswered(), 0);
     QVERIFY2(shownAfter >= 500, qPrintable(QString::number(shownAfter)));
+    QVERIFY(seen.busy);
+  }
+
+  // A step started from a modal window, as the results window's buttons
+  // start theirs: its buttons, pressed again, would start a second command
+  // inside the first.
+  void theModalWindowUnderTheDialogTakesNoClicks() {
+    QDialog window;
+    auto* button = new QPushButton("Уточнить", &window);
+    int clicks = 0;
+    QObject::connect(button, &QPushButton::clicked, [&] { ++clicks; });
+    window.setModal(true);
+    window.show();
+    QCOMPARE(QApplication::activeModalWidget(), &window);
+    bool answered = false;
+    QTimer look;
+    QObject::connect(&look, &QTimer::timeout, [&] {
+      for (QWidget* shown : QApplication::topLevelWidgets()) {
+        auto* dialog = qobject_cast<QProgressDialog*>(shown);
+        if (answered || !dialog || !dialog->isVisible()) continue;
+        answered = true;
+        QTest::mouseClick(button, Qt::LeftButton);
+        QTest::keyClick(&window, Qt::Key_Escape);
+        dialog->cancel();
+      }
+    });
+    look.start(20);
+    QVERIFY_THROWS_EXCEPTION(Cancelled,
+                             RunWithProgressDialog("Уточнение решения...", RunUntilCancelled));
+    QVERIFY(answered);
+    QCOMPARE(clicks, 0);
+    QVERIFY(window.isVisible());
   }
 
   void theDialogStaysHalfASecondThoughTheStepEndsAtOnce() {
