@@ -1,6 +1,8 @@
 #include "core/SolveDiagnostics.h"
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cmath>
 #include <future>
 #include <limits>
@@ -63,9 +65,10 @@ Vector RowSums(const DiagnosedSystem& s) {
 }
 
 // || diag(left) B^-1 diag(right) ||inf, an empty `left` standing for the
-// identity: the 1-norm of diag(right) B^-T diag(left).
+// identity: the 1-norm of diag(right) B^-T diag(left). progress is asked
+// for a stop before each product, a solve with the factors.
 Extended WeightedInverseNorm(const ScaledInverse& inverse, const Vector& left, const Vector& right,
-                             int columns = kRobustColumns) {
+                             const Progress& progress, int columns = kRobustColumns) {
   const std::int32_t n = inverse.Order();
   const auto scale = [n](Extended* v, const Vector& by) {
     if (by.empty()) return;
@@ -74,11 +77,13 @@ Extended WeightedInverseNorm(const ScaledInverse& inverse, const Vector& left, c
   return EstimateOneNorm(
       n,
       [&](Extended* v) {
+        progress.StopIfCancelled();
         scale(v, left);
         inverse.SolveTransposed(v);
         scale(v, right);
       },
       [&](Extended* v) {
+        progress.StopIfCancelled();
         scale(v, right);
         inverse.Solve(v);
         scale(v, left);
@@ -117,11 +122,26 @@ void SetCondition(SolveDiagnostics& diagnostics, Extended condition) {
   diagnostics.condition = diagnostics.singular ? HUGE_VALL : condition;
 }
 
+// The stop that a caller asks of what runs aside for it, on another thread.
+class AsideStop : public Progress {
+ public:
+  bool CancelRequested() const override { return stop_.load(std::memory_order_relaxed); }
+  void Ask() { stop_.store(true, std::memory_order_relaxed); }
+
+ private:
+  std::atomic<bool> stop_{false};
+};
+
+// How often a caller that waits for the estimate aside looks for a stop.
+constexpr std::chrono::milliseconds kStopLook{5};
+
 // The condition estimate on another thread, with `team`, while the caller
 // goes on; none when no thread can start.
-std::future<Extended> ConditionEstimateAside(const DiagnosedSystem& s, RangeTeam& team) {
+std::future<Extended> ConditionEstimateAside(const DiagnosedSystem& s, RangeTeam& team,
+                                             const AsideStop& stop) {
   try {
-    return std::async(std::launch::async, [&s, &team] { return ConditionEstimate(s, team); });
+    return std::async(std::launch::async,
+                      [&s, &team, &stop] { return ConditionEstimate(s, team, stop); });
   } catch (const std::system_error&) {
     return {};
   }
@@ -189,7 +209,7 @@ class ColumnFigures {
     return column;
   }
 
-  ColumnAccuracy Figures(bool singular) const {
+  ColumnAccuracy Figures(bool singular, const Progress& progress) const {
     ColumnAccuracy column = Measured();
     if (singular) {
       MarkUnbounded(column);
@@ -198,8 +218,8 @@ class ColumnFigures {
     Vector correction(residual_, residual_ + n_);
     inverse_.Solve(correction.data());
     const Vector w = Weights();
-    const Extended bound =
-        std::fmax(WeightedInverseNorm(inverse_, {}, w), LargestMagnitude(correction.data(), n_));
+    const Extended bound = std::fmax(WeightedInverseNorm(inverse_, {}, w, progress),
+                                     LargestMagnitude(correction.data(), n_));
     column.errorBound = normX_ > 0 ? kBoundMargin * bound / normX_ : bound == 0 ? 0 : HUGE_VALL;
     column.correctDigits = CorrectDigits(column.errorBound);
     if (HasZeroComponent()) {
@@ -207,7 +227,7 @@ class ColumnFigures {
       column.componentwiseErrorBound = HUGE_VALL;
     } else {
       const Vector inverseX = InverseMagnitudes();
-      const Extended componentwise = std::fmax(WeightedInverseNorm(inverse_, inverseX, w),
+      const Extended componentwise = std::fmax(WeightedInverseNorm(inverse_, inverseX, w, progress),
                                                LargestRatio(correction.data(), x_, n_, m_));
       // Each component's error is also within the column's normwise bound:
       // for the smallest component that may be the tighter bound.
@@ -216,7 +236,7 @@ class ColumnFigures {
                     ComponentErrorBound(column.errorBound, SmallestMagnitude(), normX_));
       // A figure to read, no bound: Hager's single vector does.
       column.componentwiseCondition =
-          WeightedInverseNorm(inverse_, inverseX, Vector(magnitude_, magnitude_ + n_), 1);
+          WeightedInverseNorm(inverse_, inverseX, Vector(magnitude_, magnitude_ + n_), progress, 1);
     }
     column.componentwiseCorrectDigits = CorrectDigits(column.componentwiseErrorBound);
     return column;
@@ -317,20 +337,25 @@ SolveDiagnostics DiagnosticsOf(const DiagnosedSystem& s, const Determinant& dete
   SolveDiagnostics diagnostics;
   diagnostics.determinant = determinant;
   diagnostics.systemKept = s.system != nullptr;
+  AsideStop stopAside;
   std::future<Extended> condition;
-  if (s.system && teams.threads > 1) condition = ConditionEstimateAside(s, teams.condition);
+  if (s.system && teams.threads > 1)
+    condition = ConditionEstimateAside(s, teams.condition, stopAside);
   if (!condition.valid()) {
-    SetCondition(diagnostics, ConditionEstimate(s, teams.accuracy));
+    SetCondition(diagnostics, ConditionEstimate(s, teams.accuracy, progress));
     if (s.system) {
       diagnostics.columns =
           AccuracyOf(s, solution, diagnostics.singular, true, teams.accuracy, progress);
     }
     return diagnostics;
   }
-  // The estimate aside is waited for also when the columns end in a cancel.
+  // A stop reaches the estimate aside too, which is waited for before the
+  // cancel goes on.
   try {
     diagnostics.columns = AccuracyOf(s, solution, false, true, teams.accuracy, progress);
+    while (condition.wait_for(kStopLook) != std::future_status::ready) progress.StopIfCancelled();
   } catch (const Cancelled&) {
+    stopAside.Ask();
     condition.wait();
     throw;
   }
@@ -341,13 +366,20 @@ SolveDiagnostics DiagnosticsOf(const DiagnosedSystem& s, const Determinant& dete
   return diagnostics;
 }
 
-Extended ConditionEstimate(const DiagnosedSystem& s, RangeTeam& team) {
+Extended ConditionEstimate(const DiagnosedSystem& s, RangeTeam& team, const Progress& progress) {
   // (R A C)^-1 = C^-1 (R A)^-1, and without the copy (R A)^-1 = A^-1 R^-1.
   const ScaledInverse inverse(s.factors, s.system ? std::vector<int>{} : s.scales.row,
                               s.scales.column, team);
   const Extended inverseNorm = EstimateOneNorm(
-      s.factors.Order(), [&](Extended* v) { inverse.SolveTransposed(v); },
-      [&](Extended* v) { inverse.Solve(v); });
+      s.factors.Order(),
+      [&](Extended* v) {
+        progress.StopIfCancelled();
+        inverse.SolveTransposed(v);
+      },
+      [&](Extended* v) {
+        progress.StopIfCancelled();
+        inverse.Solve(v);
+      });
   return s.normAs * inverseNorm;
 }
 
@@ -370,10 +402,10 @@ std::vector<ColumnAccuracy> AccuracyOf(const DiagnosedSystem& s, const Extended*
   if (fromElimination && !EachColumnEstimated(n, s.m) && EliminationStaysNormal(s.scales)) {
     const Vector g = s.factors.AbsoluteProductRowSums();
     const Extended gamma = Gamma(3 * std::int64_t{n});
-    const Extended errorNorm = gamma * WeightedInverseNorm(inverse, {}, g);
-    progress.StopIfCancelled();
-    const Extended conditionNorm = WeightedInverseNorm(inverse, {}, RowSums(s));
+    const Extended errorNorm = gamma * WeightedInverseNorm(inverse, {}, g, progress);
+    const Extended conditionNorm = WeightedInverseNorm(inverse, {}, RowSums(s), progress);
     for (std::int64_t j = 0; j < s.m; ++j) {
+      progress.StopIfCancelled();
       accuracy[j] = ColumnFigures(s, nullptr, solution, j, inverse)
                         .AprioriFigures(singular, g, gamma, errorNorm, conditionNorm);
     }
@@ -381,14 +413,16 @@ std::vector<ColumnAccuracy> AccuracyOf(const DiagnosedSystem& s, const Extended*
   }
   const WideResidual r = WideResidualOf(s.system, n, s.m, solution, team);
   if (!EachColumnEstimated(n, s.m)) {
-    const Extended inverseNorm = WeightedInverseNorm(inverse, {}, {});
-    for (std::int64_t j = 0; j < s.m; ++j)
+    const Extended inverseNorm = WeightedInverseNorm(inverse, {}, {}, progress);
+    for (std::int64_t j = 0; j < s.m; ++j) {
+      progress.StopIfCancelled();
       accuracy[j] = ColumnFigures(s, &r, solution, j, inverse).SharedFigures(singular, inverseNorm);
+    }
     return accuracy;
   }
   for (std::int64_t j = 0; j < s.m; ++j) {
     progress.StopIfCancelled();
-    accuracy[j] = ColumnFigures(s, &r, solution, j, inverse).Figures(singular);
+    accuracy[j] = ColumnFigures(s, &r, solution, j, inverse).Figures(singular, progress);
   }
   return accuracy;
 }

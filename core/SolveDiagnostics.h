@@ -83,14 +83,18 @@ struct DiagnosedSystem {
 // A's own factors, `determinant`) and, when the system was kept, the
 // accuracy of each column of `solution`, straight from the elimination, as
 // AccuracyOf gives it; bit for bit the same on any teams. progress is asked
-// for a stop between the columns' parts (Cancelled).
+// for a stop before each column and each solve with the factors of every
+// estimate, the condition's too when it runs on another thread, so that a
+// stop (Cancelled) comes within a few solves.
 SolveDiagnostics DiagnosticsOf(const DiagnosedSystem& s, const Determinant& determinant,
                                const Extended* solution, DiagnosticsTeams& teams,
                                Progress& progress = NoProgress());
 
 // The condition estimate: Higham and Tisseur's estimate of the 1-norm of
 // (R A C)^-T, which is ||(R A C)^-1||inf (as LAPACK's xGECON), times normAs.
-Extended ConditionEstimate(const DiagnosedSystem& s, RangeTeam& team);
+// progress is asked for a stop before each solve (Cancelled).
+Extended ConditionEstimate(const DiagnosedSystem& s, RangeTeam& team,
+                           const Progress& progress = NoProgress());
 
 // Whether condition * u exceeds 1 (or is not a number).
 bool SingularToWorkingPrecision(Extended condition);
@@ -112,7 +116,8 @@ bool SingularToWorkingPrecision(Extended condition);
 // and after a refinement ||x - x*||inf <= ||(R A)^-1||inf ||w||inf. Each component is
 // then bounded by the normwise bound times ||x||inf / |x(i)|, and the
 // componentwise condition by ||(R A)^-1 diag(|R A| 1)||inf ||x||inf / min |x(i)|.
-// progress is asked for a stop between the columns.
+// progress is asked for a stop before each solve of the estimates and each
+// column.
 std::vector<ColumnAccuracy> AccuracyOf(const DiagnosedSystem& s, const Extended* solution,
                                        bool singular, bool fromElimination, RangeTeam& team,
                                        Progress& progress = NoProgress());

@@ -13,6 +13,7 @@
 #include "core/SolvedSystem.h"
 #include "core/WorkerThreads.h"
 #include "tests/core/AugmentedSystem.h"
+#include "tests/support/CancellingProgress.h"
 #include "tests/support/CaseName.h"
 #include "tests/support/RandomSystem.h"
 
@@ -235,5 +236,32 @@ TEST(SolvedSystemTest, DiagnosisLaterGivesTheFiguresOfDiagnosisNowAndAStopLeaves
   EXPECT_EQ(BitsOf(FiguresOf(*later.solved.Diagnostics())),
             BitsOf(FiguresOf(*now.solved.Diagnostics())));
 }
+
+// The window stops a diagnosis when it closes: it must end within a few
+// solves, not after a whole column's estimates.
+class DiagnosisStopTest : public ::testing::TestWithParam<std::int32_t> {};
+
+TEST_P(DiagnosisStopTest, ADiagnosisLooksForAStopBeforeEachSolveAndOnlyOnItsOwnThread) {
+  const ScopedWorkerThreads threads(GetParam());
+  const std::int32_t n = 500;
+  const axtype system = RandomSystem(n, 1, 29);
+  SolvedCopy counted(system, n, 1, Diagnosis::kLater);
+  CancellingProgress never(0);
+  counted.solved.Diagnose(counted.solution, never);
+  EXPECT_FALSE(never.CalledFromAnotherThread());
+  // The column's three estimates alone take 20 solves or more (24 here).
+  constexpr std::int64_t kSomeSolves = 12;
+  EXPECT_GE(never.Looks(), 2 * kSomeSolves);
+  SolvedCopy stopped(system, n, 1, Diagnosis::kLater);
+  CancellingProgress partway(kSomeSolves);
+  EXPECT_THROW(stopped.solved.Diagnose(stopped.solution, partway), Cancelled);
+  EXPECT_EQ(partway.Looks(), kSomeSolves);
+  EXPECT_TRUE(stopped.solved.DiagnosisPending());
+}
+
+INSTANTIATE_TEST_SUITE_P(Threads, DiagnosisStopTest, ::testing::Values(1, WorkerThreads()),
+                         [](const ::testing::TestParamInfo<std::int32_t>& info) {
+                           return info.index == 0 ? "One" : "All";
+                         });
 
 }  // namespace
