@@ -10,12 +10,14 @@
 #include <QScrollBar>
 #include <QStyle>
 #include <algorithm>
+#include <chrono>
 
 #include "ui/AnchorLayout.h"
 #include "ui/EnterPressesButton.h"
 #include "ui/FormFonts.h"
 #include "ui/FormGeometry.h"
 #include "ui/GridView.h"
+#include "ui/ProgressDialogStep.h"
 #include "ui/ResultsChart.h"
 #include "ui/WaitCursor.h"
 #include "ui/commands/ResultsStatus.h"
@@ -34,6 +36,10 @@ const QRect kRefinePlace(8, 340, 81, 25);
 const QRect kProvePlace(92, 340, 68, 25);
 const QRect kOkPlace(163, 340, 81, 25);
 const QString kWarningStyle = QStringLiteral("color: #c00000;");
+// What the dialog of a wait for the figures says, and how often the wait
+// looks whether they are ready.
+const QString kDiagnosisStep = QStringLiteral("Оценка точности...");
+constexpr std::chrono::milliseconds kDiagnosisLook{5};
 // What a title bar holds beside its caption: the window's icon and its
 // buttons, on the desktops the program runs on.
 constexpr int kTitleBarRoom = 140;
@@ -178,6 +184,8 @@ void TForm3::FormActivate() {
 TForm3::~TForm3() { EndDiagnosis(true); }
 
 void TForm3::done(int result) {
+  // A step of this window's buttons ends too: its dialog stops it.
+  if (LongStepShowing()) CancelLongStep();
   EndDiagnosis(true);
   QDialog::done(result);
 }
@@ -187,6 +195,7 @@ void TForm3::StartDiagnosis() {
       !problem_.Solved.DiagnosisPending())
     return;
   stopDiagnosis_.Set(false);
+  diagnosisEnded_.store(false, std::memory_order_relaxed);
   try {
     diagnosis_ = std::thread([this] {
       try {
@@ -195,6 +204,7 @@ void TForm3::StartDiagnosis() {
         // A stop, or no memory for a thread of the estimates: the figures
         // stay pending and "Уточнить" works them out.
       }
+      diagnosisEnded_.store(true, std::memory_order_release);
       try {
         QMetaObject::invokeMethod(
             this, [this] { RunOrClose([this] { EndDiagnosis(false); }); }, Qt::QueuedConnection);
@@ -220,9 +230,28 @@ void TForm3::EndDiagnosis(bool stop) {
   }
 }
 
+bool TForm3::AwaitDiagnosis() {
+  if (diagnosis_.joinable()) {
+    try {
+      RunWithProgressDialog(kDiagnosisStep, [this](Progress& progress) {
+        while (!diagnosisEnded_.load(std::memory_order_acquire)) {
+          progress.StopIfCancelled();
+          std::this_thread::sleep_for(kDiagnosisLook);
+        }
+      });
+    } catch (const Cancelled&) {
+      return false;
+    }
+  }
+  // The figures may have come while the dialog repainted the windows, or
+  // the window closed meanwhile.
+  EndDiagnosis(false);
+  return isVisible();
+}
+
 void TForm3::Button1Click() {
   RunOrClose([this] {
-    EndDiagnosis(false);
+    if (!AwaitDiagnosis()) return;
     if (refine_) refine_();
     FormActivate();
   });
@@ -232,7 +261,7 @@ void TForm3::Button1Click() {
 
 void TForm3::Button4Click() {
   RunOrClose([this] {
-    EndDiagnosis(false);
+    if (!AwaitDiagnosis()) return;
     if (prove_) prove_();
     ShowStatus();
     FitToScreen();

@@ -77,8 +77,10 @@ class TForm3 : public QDialog {
   // What works out how far the solution shown can be trusted when its solve
   // left that for later (SolvedSystem::DiagnosisPending): it runs on a
   // thread of its own once the window shows X, the status line reading
-  // "оценка точности…" until it is done; closing the window stops it, and
-  // "Уточнить" waits for it.
+  // "оценка точности…" until it is done; closing the window stops it.
+  // "Уточнить" and "Доказать" wait for it, through the progress dialog
+  // "Оценка точности...": its cancel leaves the window as it was, the
+  // button's work not done, and the figures still come when they are ready.
   void SetDiagnoseCommand(std::function<void(Progress&)> diagnose) {
     diagnose_ = std::move(diagnose);
   }
@@ -107,6 +109,9 @@ class TForm3 : public QDialog {
   void StartDiagnosis();
   // Waits for the diagnosis, with a stop first when asked; then shows it.
   void EndDiagnosis(bool stop);
+  // Waits for a running diagnosis as a long step and shows it; false when
+  // the user cancelled the wait or the window closed meanwhile.
+  bool AwaitDiagnosis();
   // The work of a showing: FormActivate, from the first cell.
   void FormShow();
   void FormActivate();
@@ -130,6 +135,8 @@ class TForm3 : public QDialog {
   std::function<void(Progress&)> diagnose_;
   std::thread diagnosis_;
   StopRequest stopDiagnosis_;
+  // Set by the diagnosis' thread as it ends, for a wait on another thread.
+  std::atomic<bool> diagnosisEnded_{false};
   ResultsTable results_;
   ResultsModel model_;
   // The error box of a fault in the grid's copy, as the main window shows it.

@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QLineSeries>
 #include <QPalette>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
@@ -23,6 +24,7 @@
 #include "core/SolveSystem.h"
 #include "tests/support/ModalAnswers.h"
 #include "tests/support/ScriptedDialogs.h"
+#include "tests/support/StepGate.h"
 #include "tests/support/WindowDriver.h"
 #include "ui/Unit3.h"
 #include "ui/commands/ResultsStatus.h"
@@ -393,6 +395,100 @@ class ResultsWindowTest : public QObject {
     QTRY_COMPARE(started.loadRelaxed(), 1);
     form.accept();
     QCOMPARE(stopped.loadRelaxed(), 1);
+    QVERIFY(problem.Solved.DiagnosisPending());
+  }
+
+  // Each button that waits for the figures.
+  void aCancelledWaitForTheFiguresLeavesTheWindowAsItWasAndTheFiguresStillCome_data() {
+    QTest::addColumn<QString>("button");
+    QTest::newRow("Уточнить") << "Button1";
+    QTest::newRow("Доказать") << "Button4";
+  }
+
+  void aCancelledWaitForTheFiguresLeavesTheWindowAsItWasAndTheFiguresStillCome() {
+    QFETCH(QString, button);
+    ProblemState problem;
+    SolveNearlySingular(problem, 0x1p-50);
+    problem.Solved.Solve(problem.Augmented, problem.Solution, 2, 1, NoProgress(),
+                         Diagnosis::kLater);
+    TForm3 form(problem, ",");
+    StepGate gate;
+    form.SetDiagnoseCommand([&](Progress& progress) {
+      gate.Pass(progress);
+      problem.Solved.Diagnose(problem.Solution, progress);
+    });
+    int runs = 0;
+    form.SetRefineCommand([&] { ++runs; });
+    form.SetProveCommand([&] { ++runs; });
+    form.show();
+    QTRY_VERIFY(gate.Reached());
+    const QLabel& status = *form.findChild<QLabel*>("Label1");
+    const QList<QStringList> cells = WindowDriver(form).Texts("StringGrid1").cells;
+
+    QString title;
+    QString label;
+    QString cancel;
+    int maximum = -1;
+    ModalAnswers answers;
+    answers.Expect([&](QWidget& modal) {
+      auto& dialog = static_cast<QProgressDialog&>(modal);
+      title = dialog.windowTitle();
+      label = dialog.labelText();
+      maximum = dialog.maximum();
+      // The window under the dialog takes no clicks meanwhile.
+      QTest::mouseClick(form.findChild<QPushButton*>(button), Qt::LeftButton);
+      QTest::mouseClick(form.findChild<QPushButton*>("BitBtn1"), Qt::LeftButton);
+      auto& cancelButton = *dialog.findChild<QPushButton*>();
+      cancel = cancelButton.text();
+      cancelButton.click();
+    });
+    form.findChild<QPushButton*>(button)->click();
+    QCOMPARE(answers.Unanswered(), 0);
+    QCOMPARE(answers.Unexpected(), 0);
+    QCOMPARE(title, QString("Решение СЛАУ"));
+    QCOMPARE(label, QString("Оценка точности..."));
+    QCOMPARE(cancel, QString("Отмена"));
+    QCOMPARE(maximum, 0);
+    QCOMPARE(runs, 0);
+    QVERIFY(form.isVisible());
+    QCOMPARE(status.text(), QString("оценка точности…"));
+    QCOMPARE(WindowDriver(form).Texts("StringGrid1").cells, cells);
+
+    gate.Open();
+    QTRY_VERIFY2(status.text().startsWith("Число обусловленности ≈ "), qPrintable(status.text()));
+    QCOMPARE(runs, 0);
+    // With the figures there, the button works at once.
+    form.findChild<QPushButton*>(button)->click();
+    QCOMPARE(runs, 1);
+    QCOMPARE(answers.Unexpected(), 0);
+  }
+
+  void closingTheWindowDuringAWaitForTheFiguresClosesItWithoutTheButtonsWork() {
+    ProblemState problem;
+    SolveNearlySingular(problem, 0x1p-50);
+    problem.Solved.Solve(problem.Augmented, problem.Solution, 2, 1, NoProgress(),
+                         Diagnosis::kLater);
+    TForm3 form(problem, ",");
+    StepGate gate;
+    form.SetDiagnoseCommand([&](Progress& progress) {
+      gate.Pass(progress);
+      problem.Solved.Diagnose(problem.Solution, progress);
+    });
+    int runs = 0;
+    form.SetRefineCommand([&] { ++runs; });
+    form.show();
+    QTRY_VERIFY(gate.Reached());
+    ModalAnswers answers;
+    bool dialogGone = false;
+    answers.Expect([&](QWidget& dialog) {
+      form.close();
+      dialogGone = !dialog.isVisible();
+    });
+    form.findChild<QPushButton*>("Button1")->click();
+    QCOMPARE(answers.Unanswered(), 0);
+    QVERIFY(dialogGone);
+    QVERIFY(!form.isVisible());
+    QCOMPARE(runs, 0);
     QVERIFY(problem.Solved.DiagnosisPending());
   }
 
