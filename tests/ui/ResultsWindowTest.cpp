@@ -100,6 +100,29 @@ void SolveSpreadSolution(ProblemState& problem) {
   std::copy_n(problem.Solution.Data(), n, problem.Shown.Data());
 }
 
+// A window beside a solve whose figures a gate holds pending; its
+// "Уточнить" and "Доказать" count their runs.
+struct HeldFigures {
+  ProblemState problem;
+  StepGate gate;  // outlives the window, whose closing stops the diagnosis
+  TForm3 form{problem, ","};
+  int runs = 0;
+
+  HeldFigures() {
+    SolveNearlySingular(problem, 0x1p-50);
+    problem.Solved.Solve(problem.Augmented, problem.Solution, 2, 1, NoProgress(),
+                         Diagnosis::kLater);
+    form.SetDiagnoseCommand([this](Progress& progress) {
+      gate.Pass(progress);
+      problem.Solved.Diagnose(problem.Solution, progress);
+    });
+    form.SetRefineCommand([this] { ++runs; });
+    form.SetProveCommand([this] { ++runs; });
+    form.show();
+    QTRY_VERIFY(gate.Reached());
+  }
+};
+
 }  // namespace
 
 class ResultsWindowTest : public QObject {
@@ -407,21 +430,8 @@ class ResultsWindowTest : public QObject {
 
   void aCancelledWaitForTheFiguresLeavesTheWindowAsItWasAndTheFiguresStillCome() {
     QFETCH(QString, button);
-    ProblemState problem;
-    SolveNearlySingular(problem, 0x1p-50);
-    problem.Solved.Solve(problem.Augmented, problem.Solution, 2, 1, NoProgress(),
-                         Diagnosis::kLater);
-    TForm3 form(problem, ",");
-    StepGate gate;
-    form.SetDiagnoseCommand([&](Progress& progress) {
-      gate.Pass(progress);
-      problem.Solved.Diagnose(problem.Solution, progress);
-    });
-    int runs = 0;
-    form.SetRefineCommand([&] { ++runs; });
-    form.SetProveCommand([&] { ++runs; });
-    form.show();
-    QTRY_VERIFY(gate.Reached());
+    HeldFigures held;
+    TForm3& form = held.form;
     const QLabel& status = *form.findChild<QLabel*>("Label1");
     const QList<QStringList> cells = WindowDriver(form).Texts("StringGrid1").cells;
 
@@ -449,35 +459,23 @@ class ResultsWindowTest : public QObject {
     QCOMPARE(label, QString("Оценка точности..."));
     QCOMPARE(cancel, QString("Отмена"));
     QCOMPARE(maximum, 0);
-    QCOMPARE(runs, 0);
+    QCOMPARE(held.runs, 0);
     QVERIFY(form.isVisible());
     QCOMPARE(status.text(), QString("оценка точности…"));
     QCOMPARE(WindowDriver(form).Texts("StringGrid1").cells, cells);
 
-    gate.Open();
+    held.gate.Open();
     QTRY_VERIFY2(status.text().startsWith("Число обусловленности ≈ "), qPrintable(status.text()));
-    QCOMPARE(runs, 0);
+    QCOMPARE(held.runs, 0);
     // With the figures there, the button works at once.
     form.findChild<QPushButton*>(button)->click();
-    QCOMPARE(runs, 1);
+    QCOMPARE(held.runs, 1);
     QCOMPARE(answers.Unexpected(), 0);
   }
 
   void closingTheWindowDuringAWaitForTheFiguresClosesItWithoutTheButtonsWork() {
-    ProblemState problem;
-    SolveNearlySingular(problem, 0x1p-50);
-    problem.Solved.Solve(problem.Augmented, problem.Solution, 2, 1, NoProgress(),
-                         Diagnosis::kLater);
-    TForm3 form(problem, ",");
-    StepGate gate;
-    form.SetDiagnoseCommand([&](Progress& progress) {
-      gate.Pass(progress);
-      problem.Solved.Diagnose(problem.Solution, progress);
-    });
-    int runs = 0;
-    form.SetRefineCommand([&] { ++runs; });
-    form.show();
-    QTRY_VERIFY(gate.Reached());
+    HeldFigures held;
+    TForm3& form = held.form;
     ModalAnswers answers;
     bool dialogGone = false;
     answers.Expect([&](QWidget& dialog) {
@@ -488,8 +486,8 @@ class ResultsWindowTest : public QObject {
     QCOMPARE(answers.Unanswered(), 0);
     QVERIFY(dialogGone);
     QVERIFY(!form.isVisible());
-    QCOMPARE(runs, 0);
-    QVERIFY(problem.Solved.DiagnosisPending());
+    QCOMPARE(held.runs, 0);
+    QVERIFY(held.problem.Solved.DiagnosisPending());
   }
 
   void theStatusSaysTheFiguresAreComingWhileTheyArePending() {
