@@ -9,10 +9,15 @@
 // the parts' products then stay normal).
 
 // value = high + low exactly, each with at most 32 significant bits.
-struct Halves {
-  Extended high;
-  Extended low;
+template <class Half>
+struct HalvesOf {
+  Half high;
+  Half low;
 };
+using Halves = HalvesOf<Extended>;
+// Halves held as doubles, exact where a value's halves lie in double's
+// normal range: half the memory, and the x87 unit loads them faster.
+using NarrowHalves = HalvesOf<double>;
 
 // A rounded result and the error that makes it exact: exact = value + error.
 struct ExactParts {
@@ -32,24 +37,34 @@ inline constexpr Extended kSplitScale = 0x1p64L;
 
 }  // namespace error_free_detail
 
+// Split for |value| <= kLargestSplit, where the splitter's product stays
+// finite.
+inline Halves SplitInRange(Extended value) {
+  const Extended product = error_free_detail::kSplitter * value;
+  const Extended high = product - (product - value);
+  return {high, value - high};
+}
+
 inline Halves Split(Extended value) {
   using namespace error_free_detail;
   if (std::fabs(value) > kLargestSplit) {
     const Halves scaled = Split(value / kSplitScale);
     return {scaled.high * kSplitScale, scaled.low * kSplitScale};
   }
-  const Extended product = kSplitter * value;
-  const Extended high = product - (product - value);
-  return {high, value - high};
+  return SplitInRange(value);
 }
 
 // Dekker's product: a b = value + error, the halves' products being exact
-// in the 64 bits of Extended.
-inline ExactParts TwoProduct(Extended a, const Halves& aHalves, Extended b, const Halves& bHalves) {
+// in the 64 bits of Extended (narrow halves are widened exactly first).
+template <class AHalf, class BHalf>
+ExactParts TwoProduct(Extended a, const HalvesOf<AHalf>& aHalves, Extended b,
+                      const HalvesOf<BHalf>& bHalves) {
+  const Extended ah = aHalves.high;
+  const Extended al = aHalves.low;
+  const Extended bh = bHalves.high;
+  const Extended bl = bHalves.low;
   const Extended p = a * b;
-  const Extended e = ((aHalves.high * bHalves.high - p) + aHalves.high * bHalves.low +
-                      aHalves.low * bHalves.high) +
-                     aHalves.low * bHalves.low;
+  const Extended e = ((ah * bh - p) + ah * bl + al * bh) + al * bl;
   return {p, e};
 }
 

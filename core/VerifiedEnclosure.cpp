@@ -4,9 +4,9 @@
 #include <cmath>
 
 #include "core/DirectedRounding.h"
-#include "core/ErrorFreeTransforms.h"
 #include "core/FactorsInverse.h"
 #include "core/ItemPasses.h"
+#include "core/ResidualBalls.h"
 #include "core/RowProducts.h"
 
 // Built with -frounding-math (see CMakeLists.txt): every bound here rests on
@@ -18,17 +18,12 @@ namespace {
 // Rows of the product R A one item of a pass takes: a block of R's rows
 // stays in the cache while A's columns pass it.
 constexpr std::int64_t kBlockRows = 8;
-// Rows of the residual one item takes; each item has its own room for the
-// error terms of one row.
-constexpr std::int64_t kResidualRows = 64;
-
-// Below these magnitudes Dekker's product may underflow and lose its
-// exactness; above them every partial product stays normal.
-constexpr Extended kTinyFactor = 0x1p-16300L;
-constexpr Extended kTinyProduct = 0x1p-16250L;
-// What one product's error may then be off by, with a wide margin: far
-// above the few smallest subnormals it can lose.
-constexpr Extended kUnderflowAllowance = 0x1p-16380L;
+// Columns of X whose residuals and products one pass takes: each row of A
+// and of R is read once for all of them.
+constexpr std::int64_t kColumnBlock = 8;
+// About how many x87 operations one term of the exact residual takes, in
+// multiply-adds.
+constexpr std::int64_t kResidualTermCost = 12;
 
 // x unless y is larger or not a number: a maximum that passes NaNs on.
 Extended Worse(Extended x, Extended y) { return std::isnan(x) || x > y ? x : y; }
@@ -102,73 +97,6 @@ std::vector<Extended> ContractionRowSums(const std::vector<Extended>& inverse,
         tally.Done(std::min(n, end * kBlockRows) - begin * kBlockRows);
       });
   return sums;
-}
-
-// Whether Dekker's product of a and x, rounded to p, may have underflowed.
-bool MayUnderflow(Extended a, Extended x, Extended p) {
-  return (p != 0 && std::fabs(p) < kTinyProduct) || (a != 0 && std::fabs(a) < kTinyFactor) ||
-         (x != 0 && std::fabs(x) < kTinyFactor);
-}
-
-// base + (start + the sum of the terms, in order), rounded as `rounding`
-// says.
-Extended SumOfTerms(Rounding rounding, Extended start, const Extended* terms, std::int64_t count,
-                    Extended base) {
-  const ScopedRounding directed(rounding);
-  Extended e = start;
-  for (std::int64_t t = 0; t < count; ++t) e += terms[t];
-  e = base + e;
-  Settle(e);
-  return e;
-}
-
-// [low, high] holds b - the sum over k of a(k) x(k), for one row a of A.
-// `terms` has room for 2n values.
-void EncloseResidual(const Extended* a, std::int64_t n, Extended b, const Extended* x,
-                     const Halves* xHalves, Extended* terms, Extended& low, Extended& high) {
-  Extended sum = b;
-  std::int64_t unsure = 0;
-  {
-    // Exact (error-free transformations, rounding to nearest): the residual
-    // is sum + the terms, each product's rounding error and each sum's.
-    const ScopedRounding nearest(Rounding::kNearest);
-    for (std::int64_t k = 0; k < n; ++k) {
-      const Extended minusA = -a[k];
-      const ExactParts product = TwoProduct(minusA, Split(minusA), x[k], xHalves[k]);
-      const ExactParts next = TwoSum(sum, product.value);
-      sum = next.value;
-      terms[2 * k] = next.error;
-      terms[2 * k + 1] = product.error;
-      unsure += MayUnderflow(minusA, x[k], product.value) ? 1 : 0;
-    }
-    Settle(sum);
-  }
-  // Exact: a count times a power of two far above the subnormals.
-  const Extended allowance = static_cast<Extended>(unsure) * kUnderflowAllowance;
-  // Directed: the terms summed rounding up (down), then added to sum.
-  high = SumOfTerms(Rounding::kUp, allowance, terms, 2 * n, sum);
-  low = SumOfTerms(Rounding::kDown, -allowance, terms, 2 * n, sum);
-}
-
-// The sum over k of c(k) times the end of r that c(k)'s sign picks, rounded
-// as `rounding` says: with r(k) in [rLow(k), rHigh(k)], up with rHigh for
-// c(k) >= 0 (rLow else) gives an upper bound of c r, down the other way
-// round a lower one.
-Extended SumOfEnds(Rounding rounding, const Extended* c, std::int64_t n,
-                   const Extended* forPositive, const Extended* forNegative) {
-  const ScopedRounding directed(rounding);
-  Extended s = 0;
-  for (std::int64_t k = 0; k < n; ++k) s += c[k] * (c[k] >= 0 ? forPositive[k] : forNegative[k]);
-  Settle(s);
-  return s;
-}
-
-// [low, high] holds (R r)(i) for r in [rLow, rHigh], row i of R at
-// inverseRow.
-void EncloseProduct(const Extended* inverseRow, std::int64_t n, const Extended* rLow,
-                    const Extended* rHigh, Extended& low, Extended& high) {
-  high = SumOfEnds(Rounding::kUp, inverseRow, n, rHigh, rLow);
-  low = SumOfEnds(Rounding::kDown, inverseRow, n, rLow, rHigh);
 }
 
 // What every column's radii rest on.
@@ -247,34 +175,29 @@ VerifiedEnclosure EncloseSolution(const LuFactors& factors, const Extended* syst
 
   const ColumnProof proof{inverse, rowSums, s, alpha};
   const auto size = static_cast<std::size_t>(n);
-  const std::int64_t items = (n + kResidualRows - 1) / kResidualRows;
-  std::vector<Extended> terms(static_cast<std::size_t>(items * 2 * n));
-  std::vector<Extended> x(size), rLow(size), rHigh(size), zLow(size), zHigh(size), radius(size);
-  std::vector<Halves> halves(size);
+  const std::int64_t most = std::min<std::int64_t>(kColumnBlock, m);
+  const std::vector<char> plainRows = PlainRows(system, n, columns);
+  SolutionColumns x(n, most);
+  std::vector<Ball> residuals(static_cast<std::size_t>(n * most));
+  std::vector<Ball> products(residuals.size());
+  std::vector<Extended> zLow(size), zHigh(size), radius(size);
   enclosure.radius.resize(static_cast<std::size_t>(n * m));
-  for (std::int64_t j = 0; j < m; ++j) {
-    for (std::int64_t k = 0; k < n; ++k) {
-      x[k] = solution[k * m + j];
-      halves[k] = Split(x[k]);
+  for (std::int64_t first = 0; first < m; first += kColumnBlock) {
+    const std::int64_t width = std::min<std::int64_t>(kColumnBlock, m - first);
+    x.Take(solution, m, first, width);
+    team.ForRanges(n, kResidualTermCost * n * width, [&](std::int64_t begin, std::int64_t end) {
+      EncloseResidualRows(system, n, columns, plainRows, x, begin, end, residuals.data());
+    });
+    const std::vector<std::int64_t> nonzero = WidenForProduct(residuals.data(), n, width);
+    team.ForRanges(n, 2 * n * width, [&](std::int64_t begin, std::int64_t end) {
+      BallProductRows(inverse.data(), residuals.data(), n, width, begin, end, products.data());
+    });
+    for (std::int64_t c = 0; c < width; ++c) {
+      EncloseProducts(products.data(), n, width, c, nonzero[c], zLow.data(), zHigh.data());
+      if (!ColumnRadii(proof, zLow, zHigh, radius)) return VerifiedEnclosure{};
+      for (std::int64_t i = 0; i < n; ++i) enclosure.radius[i * m + first + c] = radius[i];
     }
-    team.ForRanges(items, kResidualRows * n * 12, [&](std::int64_t begin, std::int64_t end) {
-      for (std::int64_t item = begin; item < end; ++item) {
-        const std::int64_t last = std::min(n, (item + 1) * kResidualRows);
-        for (std::int64_t i = item * kResidualRows; i < last; ++i) {
-          const Extended* row = system + i * columns;
-          EncloseResidual(row, n, row[n + j], x.data(), halves.data(), terms.data() + item * 2 * n,
-                          rLow[i], rHigh[i]);
-        }
-      }
-    });
-    team.ForRanges(n, 2 * n, [&](std::int64_t begin, std::int64_t end) {
-      for (std::int64_t i = begin; i < end; ++i) {
-        EncloseProduct(inverse.data() + i * n, n, rLow.data(), rHigh.data(), zLow[i], zHigh[i]);
-      }
-    });
-    if (!ColumnRadii(proof, zLow, zHigh, radius)) return VerifiedEnclosure{};
-    for (std::int64_t i = 0; i < n; ++i) enclosure.radius[i * m + j] = radius[i];
-    tally.Done(1);
+    tally.Done(width);
   }
   enclosure.proven = true;
   return enclosure;

@@ -23,8 +23,9 @@ struct VerifiedEnclosure {
 // The enclosure of `solution` (n x m, row after row) of the system [A | B]
 // at `system` (n rows of n + m), A = `factors`' matrix, by the method of
 // verified numerics (Rump's verifylss; S. M. Rump, Acta Numerica 19, 2010):
-// with R ~ A^-1 from the factors, C = I - R A and r = B - A X, both enclosed
-// by directed rounding, and S = diag(2^columnExponents) (I when empty), the
+// with R ~ A^-1 from the factors, C = I - R A enclosed by directed rounding,
+// r = B - A X and R r by balls with rigorous bounds (core/ResidualBalls.h),
+// and S = diag(2^columnExponents) (I when empty), the
 // columns' scales (A S^-1 has columns of like size): for z = R r and
 // x* - x = S^-1 y, since y = S z + S C S^-1 y,
 //   alpha >= ||S C S^-1||inf, alpha < 1  gives
