@@ -62,53 +62,74 @@ bool MayUnderflow(Extended a, Extended x, Extended p) {
           std::fabs(x) < kTinyFactor);
 }
 
-template <bool kGuarded>
-Halves SplitOf(Extended a) {
-  if constexpr (kGuarded) {
-    return Split(a);
-  } else {
-    return SplitInRange(a);
-  }
-}
+// b - the sum over k of a(k) x(k), term after term. Rounding to nearest,
+// exact: each product a x = p + e (Dekker) and each step sum - p = next + f
+// (Knuth), so that the residual is the last sum plus the terms f - e, where
+// no product underflowed. `errors_` adds them up, each of the 2n terms
+// passing at most n + 1 additions; `magnitudes_` adds their magnitudes in
+// the same tree, so that it is at least their sum times (1 - u)^(n + 1).
+class ResidualSum {
+ public:
+  explicit ResidualSum(Extended b) : sum_(b) {}
 
-// A ball holding b - the sum over k of a(k) x(k). kGuarded for any values
-// (halves of x as Extended, products that may underflow counted); without
-// it for a plain row and a plain column (halves of x as doubles).
-template <class Half, bool kGuarded>
-Ball ResidualBall(const Extended* a, std::int64_t n, Extended b, const Extended* x,
-                  const HalvesOf<Half>* xHalves) {
-  // Rounding to nearest. Exact: each product a x = p + e (Dekker) and each
-  // step sum - p = next + f (Knuth), so that the residual is the last sum
-  // plus the terms f - e, where no product underflowed. `errors` adds them
-  // up, each of the 2n terms passing at most n + 1 additions; `magnitudes`
-  // adds their magnitudes in the same tree, so that it is at least their
-  // sum times (1 - u)^(n + 1).
-  Extended sum = b;
-  Extended errors = 0;
-  Extended magnitudes = 0;
+  // Subtracts the product p + e (Dekker's parts of a x).
+  void Subtract(const ExactParts& product) {
+    const ExactParts next = TwoSum(sum_, -product.value);
+    sum_ = next.value;
+    errors_ += next.error - product.error;
+    magnitudes_ += std::fabs(next.error) + std::fabs(product.error);
+  }
+
+  // The ball after n terms, `unsure` of whose products may have
+  // underflowed.
+  Ball Enclosure(std::int64_t n, std::int64_t unsure) const {
+    Ball ball{sum_ + errors_, 0};
+    Extended magnitudes = magnitudes_;
+    Settle(ball.center);
+    Settle(magnitudes);
+    // Directed, rounding up: the residual is off from the center by at most
+    // gamma(n + 1) (1 + gamma(n + 1)) magnitudes for the terms' sum, an
+    // allowance per product that may have underflowed, and u |center| for
+    // the center's own rounding. The count and n + 1 convert exactly.
+    const ScopedRounding up(Rounding::kUp);
+    ball.radius = static_cast<Extended>(n + 1) * kFourUnits * magnitudes +
+                  (static_cast<Extended>(unsure) * kUnderflowAllowance +
+                   std::fabs(ball.center) * kUnitRoundoff);
+    Settle(ball.radius);
+    return ball;
+  }
+
+ private:
+  Extended sum_;
+  Extended errors_ = 0;
+  Extended magnitudes_ = 0;
+};
+
+// A ball holding b - the sum over k of a(k) x(k), any values, a(k) split
+// here, the halves of x as Extended, products that may underflow counted.
+Ball GuardedResidualBall(const Extended* a, std::int64_t n, Extended b, const Extended* x,
+                         const Halves* xHalves) {
+  ResidualSum sum(b);
   std::int64_t unsure = 0;
   for (std::int64_t k = 0; k < n; ++k) {
-    const Extended ak = a[k];
-    const ExactParts product = TwoProduct(ak, SplitOf<kGuarded>(ak), x[k], xHalves[k]);
-    const ExactParts next = TwoSum(sum, -product.value);
-    sum = next.value;
-    errors += next.error - product.error;
-    magnitudes += std::fabs(next.error) + std::fabs(product.error);
-    if constexpr (kGuarded) unsure += MayUnderflow(ak, x[k], product.value) ? 1 : 0;
+    const ExactParts product = TwoProduct(a[k], Split(a[k]), x[k], xHalves[k]);
+    sum.Subtract(product);
+    unsure += MayUnderflow(a[k], x[k], product.value) ? 1 : 0;
   }
-  Ball ball{sum + errors, 0};
-  Settle(ball.center);
-  Settle(magnitudes);
-  // Directed, rounding up: the residual is off from the center by at most
-  // gamma(n + 1) (1 + gamma(n + 1)) magnitudes for the terms' sum, an
-  // allowance per product that may have underflowed, and u |center| for the
-  // center's own rounding. The count and n + 1 convert exactly.
-  const ScopedRounding up(Rounding::kUp);
-  ball.radius = static_cast<Extended>(n + 1) * kFourUnits * magnitudes +
-                (static_cast<Extended>(unsure) * kUnderflowAllowance +
-                 std::fabs(ball.center) * kUnitRoundoff);
-  Settle(ball.radius);
-  return ball;
+  return sum.Enclosure(n, unsure);
+}
+
+// The same for a plain row, given by its halves, and a plain column: no
+// product underflows, and the halves are exact doubles.
+Ball PlainResidualBall(const NarrowHalves* aHalves, std::int64_t n, Extended b, const Extended* x,
+                       const NarrowHalves* xHalves) {
+  ResidualSum sum(b);
+  for (std::int64_t k = 0; k < n; ++k) {
+    // Exact: a value is the sum of its halves.
+    const Extended ak = static_cast<Extended>(aHalves[k].high) + aHalves[k].low;
+    sum.Subtract(TwoProduct(ak, aHalves[k], x[k], xHalves[k]));
+  }
+  return sum.Enclosure(n, 0);
 }
 
 // out[b] += the sums over k of row(k) balls[b n + k].center and of
@@ -132,15 +153,19 @@ void AddBallTile(const Extended* row, const Ball* balls, std::int64_t n, Ball* o
 
 }  // namespace
 
-std::vector<char> PlainRows(const Extended* rows, std::int64_t n, std::int64_t stride) {
-  std::vector<char> plain(static_cast<std::size_t>(n));
+PlainRows::PlainRows(const Extended* rows, std::int64_t n, std::int64_t stride)
+    : n_(n), plain_(static_cast<std::size_t>(n)), halves_(static_cast<std::size_t>(n * n)) {
   for (std::int64_t i = 0; i < n; ++i) {
     const Extended* row = rows + i * stride;
-    plain[i] = std::all_of(row, row + n, [](Extended a) {
+    plain_[i] = std::all_of(row, row + n, [](Extended a) {
       return InRange(a, kPlainRowLeast, kPlainRowMost);
     });
+    if (!plain_[i]) continue;
+    for (std::int64_t k = 0; k < n; ++k) {
+      const ::Halves h = SplitInRange(row[k]);
+      halves_[i * n + k] = {static_cast<double>(h.high), static_cast<double>(h.low)};
+    }
   }
-  return plain;
 }
 
 SolutionColumns::SolutionColumns(std::int64_t n, std::int64_t most)
@@ -170,7 +195,7 @@ void SolutionColumns::Take(const Extended* solution, std::int64_t m, std::int64_
 }
 
 void EncloseResidualRows(const Extended* system, std::int64_t n, std::int64_t stride,
-                         const std::vector<char>& plainRows, const SolutionColumns& x,
+                         const PlainRows& plainRows, const SolutionColumns& x,
                          std::int64_t i0, std::int64_t i1, Ball* out) {
   const ScopedRounding nearest(Rounding::kNearest);
   for (std::int64_t g0 = i0; g0 < i1; g0 += kRowsPerGroup) {
@@ -181,16 +206,26 @@ void EncloseResidualRows(const Extended* system, std::int64_t n, std::int64_t st
         const Extended b = a[n + x.First() + c];
         // Both ways give the same bits where both apply: the plain way
         // only leaves out checks that cannot fire there.
-        out[c * n + i] = plainRows[i] != 0 && x.Plain(c)
-                             ? ResidualBall<double, false>(a, n, b, x.Values(c), x.Narrow(c))
-                             : ResidualBall<Extended, true>(a, n, b, x.Values(c), x.WideHalves(c));
+        out[c * n + i] =
+            plainRows.Plain(i) && x.Plain(c)
+                ? PlainResidualBall(plainRows.Halves(i), n, b, x.Values(c), x.Narrow(c))
+                : GuardedResidualBall(a, n, b, x.Values(c), x.WideHalves(c));
       }
     }
   }
 }
 
-std::vector<std::int64_t> WidenForProduct(Ball* balls, std::int64_t n, std::int64_t width) {
-  std::vector<std::int64_t> nonzero(static_cast<std::size_t>(width), 0);
+Extended LeastNonzeroMagnitude(const std::vector<Extended>& values) {
+  Extended least = std::numeric_limits<Extended>::infinity();
+  for (const Extended v : values) {
+    if (v != 0) least = std::fmin(least, std::fabs(v));
+  }
+  return least;
+}
+
+std::vector<Extended> WidenForProduct(Ball* balls, std::int64_t n, std::int64_t width,
+                                      Extended leastOfR) {
+  std::vector<Extended> underflow(static_cast<std::size_t>(width), 0);
   // Directed, rounding up: R's row times the centers, rounded to nearest,
   // is off by at most gamma(n) times the sum of |R(i, k)| |center(k)| plus
   // what its products' underflow loses, so that the radius + 2 n u |center|
@@ -198,14 +233,34 @@ std::vector<std::int64_t> WidenForProduct(Ball* balls, std::int64_t n, std::int6
   const ScopedRounding up(Rounding::kUp);
   const Extended gamma = static_cast<Extended>(n) * kTwoUnits;
   for (std::int64_t c = 0; c < width; ++c) {
+    std::int64_t nonzero = 0;
+    Extended least = std::numeric_limits<Extended>::infinity();
     for (std::int64_t k = 0; k < n; ++k) {
       Ball& ball = balls[c * n + k];
       ball.radius = ball.radius + gamma * std::fabs(ball.center);
       Settle(ball.radius);
-      nonzero[c] += ball.radius != 0 ? 1 : 0;
+      if (ball.radius == 0) continue;
+      ++nonzero;
+      least = std::fmin(least, ball.radius);
+      if (ball.center != 0) least = std::fmin(least, std::fabs(ball.center));
+    }
+    Extended smallest;
+    {
+      // Directed, rounding down: at most the least product of nonzero
+      // factors, which stays normal when this does.
+      const ScopedRounding down(Rounding::kDown);
+      smallest = leastOfR * least;
+      Settle(smallest);
+    }
+    // Exact: a product that underflows loses at most half the smallest
+    // subnormal, and only one with a nonzero radius (a nonzero center has a
+    // nonzero widened radius) does, in either sum; the later additions grow
+    // each half subnormal to below a whole one.
+    if (!(smallest >= std::numeric_limits<Extended>::min())) {
+      underflow[c] = static_cast<Extended>(2 * nonzero) * std::numeric_limits<Extended>::denorm_min();
     }
   }
-  return nonzero;
+  return underflow;
 }
 
 void BallProductRows(const Extended* inverse, const Ball* balls, std::int64_t n,
@@ -220,22 +275,17 @@ void BallProductRows(const Extended* inverse, const Ball* balls, std::int64_t n,
 }
 
 void EncloseProducts(const Ball* products, std::int64_t n, std::int64_t width, std::int64_t c,
-                     std::int64_t nonzero, Extended* low, Extended* high) {
+                     Extended underflow, Extended* low, Extended* high) {
   // The exact sum of |R(i, k)| radius(k), of nonnegative terms rounded to
   // nearest, is at most the product's radius / (1 - u)^n <= its radius
-  // (1 + 2 n u) plus half the smallest subnormal per product that
-  // underflows, one with a nonzero radius; the center's products lose as
-  // much at most, and only where the radius is nonzero too (a nonzero center
-  // has a nonzero widened radius). The later additions grow each half
-  // subnormal to below a whole one. 1 + 2 n u is exact for n < 2^62.
+  // (1 + 2 n u) plus what underflow lost in both sums. 1 + 2 n u is exact
+  // for n < 2^62.
   std::vector<Extended> reach(static_cast<std::size_t>(n));
   {
     // Directed, rounding up: each reach at least that distance, each high
     // end at least the center plus it.
     const ScopedRounding up(Rounding::kUp);
     const Extended growth = 1 + static_cast<Extended>(n) * kTwoUnits;
-    const Extended underflow =
-        static_cast<Extended>(2 * nonzero) * std::numeric_limits<Extended>::denorm_min();
     for (std::int64_t i = 0; i < n; ++i) {
       const Ball& product = products[i * width + c];
       reach[i] = product.radius * growth + underflow;

@@ -19,10 +19,22 @@ struct Ball {
   Extended radius = 0;
 };
 
-// Whether each of the n rows of A (`stride` apart, its first n values) has
-// only zeros or magnitudes in the plain range, where its products with a
-// plain column of X neither underflow nor overflow.
-std::vector<char> PlainRows(const Extended* rows, std::int64_t n, std::int64_t stride);
+// The n rows of A (`stride` apart, their first n values each) that hold
+// only zeros and magnitudes in the plain range, with their halves as
+// doubles, exact there: their products with a plain column of X neither
+// underflow nor overflow, and their residuals read only these halves.
+class PlainRows {
+ public:
+  PlainRows(const Extended* rows, std::int64_t n, std::int64_t stride);
+
+  bool Plain(std::int64_t i) const { return plain_[i] != 0; }
+  const NarrowHalves* Halves(std::int64_t i) const { return halves_.data() + i * n_; }
+
+ private:
+  std::int64_t n_;
+  std::vector<char> plain_;
+  std::vector<NarrowHalves> halves_;
+};
 
 // Columns first .. first + width - 1 of the solution X (n x m, row after
 // row), each held contiguous with its halves.
@@ -56,13 +68,19 @@ class SolutionColumns {
 // row i of [A | B] `stride` after row i - 1 of `system`. Rounds to nearest
 // itself.
 void EncloseResidualRows(const Extended* system, std::int64_t n, std::int64_t stride,
-                         const std::vector<char>& plainRows, const SolutionColumns& x,
+                         const PlainRows& plainRows, const SolutionColumns& x,
                          std::int64_t i0, std::int64_t i1, Ball* out);
+
+// The least magnitude of the nonzero values, +inf when there is none.
+Extended LeastNonzeroMagnitude(const std::vector<Extended>& values);
 
 // Makes the n x width balls (column after column) ready for
 // BallProductRows: widens each radius by what rounding R times its center
-// may cost. Returns per column the count of balls not exactly zero.
-std::vector<std::int64_t> WidenForProduct(Ball* balls, std::int64_t n, std::int64_t width);
+// may cost. Returns per column what the products' underflow may lose in
+// all, zero where no product of a nonzero R(i, k), at least `leastOfR` in
+// magnitude, with a nonzero ball underflows.
+std::vector<Extended> WidenForProduct(Ball* balls, std::int64_t n, std::int64_t width,
+                                      Extended leastOfR);
 
 // out[i * width + c] for rows i = i0 .. i1 - 1 of R (n x n, row after row):
 // the sums over k of R(i, k) ball(c, k).center and of |R(i, k)|
@@ -73,6 +91,6 @@ void BallProductRows(const Extended* inverse, const Ball* balls, std::int64_t n,
 
 // [low(i), high(i)] holds (R r)(i) for every row i, from column c of the
 // n x width products of BallProductRows over n terms, balls widened by
-// WidenForProduct, `nonzero` the count it returned for the column.
+// WidenForProduct, `underflow` what it returned for the column.
 void EncloseProducts(const Ball* products, std::int64_t n, std::int64_t width, std::int64_t c,
-                     std::int64_t nonzero, Extended* low, Extended* high);
+                     Extended underflow, Extended* low, Extended* high);

@@ -176,7 +176,8 @@ VerifiedEnclosure EncloseSolution(const LuFactors& factors, const Extended* syst
   const ColumnProof proof{inverse, rowSums, s, alpha};
   const auto size = static_cast<std::size_t>(n);
   const std::int64_t most = std::min<std::int64_t>(kColumnBlock, m);
-  const std::vector<char> plainRows = PlainRows(system, n, columns);
+  const PlainRows plainRows(system, n, columns);
+  const Extended leastOfInverse = LeastNonzeroMagnitude(inverse);
   SolutionColumns x(n, most);
   std::vector<Ball> residuals(static_cast<std::size_t>(n * most));
   std::vector<Ball> products(residuals.size());
@@ -188,12 +189,13 @@ VerifiedEnclosure EncloseSolution(const LuFactors& factors, const Extended* syst
     team.ForRanges(n, kResidualTermCost * n * width, [&](std::int64_t begin, std::int64_t end) {
       EncloseResidualRows(system, n, columns, plainRows, x, begin, end, residuals.data());
     });
-    const std::vector<std::int64_t> nonzero = WidenForProduct(residuals.data(), n, width);
+    const std::vector<Extended> underflow =
+        WidenForProduct(residuals.data(), n, width, leastOfInverse);
     team.ForRanges(n, 2 * n * width, [&](std::int64_t begin, std::int64_t end) {
       BallProductRows(inverse.data(), residuals.data(), n, width, begin, end, products.data());
     });
     for (std::int64_t c = 0; c < width; ++c) {
-      EncloseProducts(products.data(), n, width, c, nonzero[c], zLow.data(), zHigh.data());
+      EncloseProducts(products.data(), n, width, c, underflow[c], zLow.data(), zHigh.data());
       if (!ColumnRadii(proof, zLow, zHigh, radius)) return VerifiedEnclosure{};
       for (std::int64_t i = 0; i < n; ++i) enclosure.radius[i * m + first + c] = radius[i];
     }
