@@ -58,8 +58,7 @@ bool InRange(Extended value, Extended least, Extended most) {
 // entirely is.
 bool MayUnderflow(Extended a, Extended x, Extended p) {
   return a != 0 && x != 0 &&
-         (std::fabs(p) < kTinyProduct || std::fabs(a) < kTinyFactor ||
-          std::fabs(x) < kTinyFactor);
+         (std::fabs(p) < kTinyProduct || std::fabs(a) < kTinyFactor || std::fabs(x) < kTinyFactor);
 }
 
 // b - the sum over k of a(k) x(k), term after term. Rounding to nearest,
@@ -157,9 +156,8 @@ PlainRows::PlainRows(const Extended* rows, std::int64_t n, std::int64_t stride)
     : n_(n), plain_(static_cast<std::size_t>(n)), halves_(static_cast<std::size_t>(n * n)) {
   for (std::int64_t i = 0; i < n; ++i) {
     const Extended* row = rows + i * stride;
-    plain_[i] = std::all_of(row, row + n, [](Extended a) {
-      return InRange(a, kPlainRowLeast, kPlainRowMost);
-    });
+    plain_[i] = std::all_of(row, row + n,
+                            [](Extended a) { return InRange(a, kPlainRowLeast, kPlainRowMost); });
     if (!plain_[i]) continue;
     for (std::int64_t k = 0; k < n; ++k) {
       const ::Halves h = SplitInRange(row[k]);
@@ -195,8 +193,8 @@ void SolutionColumns::Take(const Extended* solution, std::int64_t m, std::int64_
 }
 
 void EncloseResidualRows(const Extended* system, std::int64_t n, std::int64_t stride,
-                         const PlainRows& plainRows, const SolutionColumns& x,
-                         std::int64_t i0, std::int64_t i1, Ball* out) {
+                         const PlainRows& plainRows, const SolutionColumns& x, std::int64_t i0,
+                         std::int64_t i1, Ball* out) {
   const ScopedRounding nearest(Rounding::kNearest);
   for (std::int64_t g0 = i0; g0 < i1; g0 += kRowsPerGroup) {
     const std::int64_t g1 = std::min(i1, g0 + kRowsPerGroup);
@@ -257,14 +255,15 @@ std::vector<Extended> WidenForProduct(Ball* balls, std::int64_t n, std::int64_t 
     // nonzero widened radius) does, in either sum; the later additions grow
     // each half subnormal to below a whole one.
     if (!(smallest >= std::numeric_limits<Extended>::min())) {
-      underflow[c] = static_cast<Extended>(2 * nonzero) * std::numeric_limits<Extended>::denorm_min();
+      underflow[c] =
+          static_cast<Extended>(2 * nonzero) * std::numeric_limits<Extended>::denorm_min();
     }
   }
   return underflow;
 }
 
-void BallProductRows(const Extended* inverse, const Ball* balls, std::int64_t n,
-                     std::int64_t width, std::int64_t i0, std::int64_t i1, Ball* out) {
+void BallProductRows(const Extended* inverse, const Ball* balls, std::int64_t n, std::int64_t width,
+                     std::int64_t i0, std::int64_t i1, Ball* out) {
   const ScopedRounding nearest(Rounding::kNearest);
   for (std::int64_t i = i0; i < i1; ++i) {
     const Extended* row = inverse + i * n;

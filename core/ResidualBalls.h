@@ -68,8 +68,8 @@ class SolutionColumns {
 // row i of [A | B] `stride` after row i - 1 of `system`. Rounds to nearest
 // itself.
 void EncloseResidualRows(const Extended* system, std::int64_t n, std::int64_t stride,
-                         const PlainRows& plainRows, const SolutionColumns& x,
-                         std::int64_t i0, std::int64_t i1, Ball* out);
+                         const PlainRows& plainRows, const SolutionColumns& x, std::int64_t i0,
+                         std::int64_t i1, Ball* out);
 
 // The least magnitude of the nonzero values, +inf when there is none.
 Extended LeastNonzeroMagnitude(const std::vector<Extended>& values);
@@ -86,8 +86,8 @@ std::vector<Extended> WidenForProduct(Ball* balls, std::int64_t n, std::int64_t 
 // the sums over k of R(i, k) ball(c, k).center and of |R(i, k)|
 // ball(c, k).radius, each rounded to nearest in ascending k. Rounds to
 // nearest itself.
-void BallProductRows(const Extended* inverse, const Ball* balls, std::int64_t n,
-                     std::int64_t width, std::int64_t i0, std::int64_t i1, Ball* out);
+void BallProductRows(const Extended* inverse, const Ball* balls, std::int64_t n, std::int64_t width,
+                     std::int64_t i0, std::int64_t i1, Ball* out);
 
 // [low(i), high(i)] holds (R r)(i) for every row i, from column c of the
 // n x width products of BallProductRows over n terms, balls widened by

@@ -137,6 +137,27 @@ TEST(VerifiedEnclosure, SingularMatricesThatTheSolverGetsThroughAreNeverProven) 
   }
 }
 
+// [[1, t], [0, 1]] x = [1, t], t = 2^-8300: x = [1 - t^2, t] exactly, and the
+// solver's x(1) = 1 misses t^2 = 2^-16600, below the smallest subnormal. The
+// residual's product t t underflows to zero with neither factor tiny; a
+// proof that took it for exact claimed x(1) = 1 with radius zero. A second
+// column, b = [3, 2], x = [3 - 2t, 2], whose x(1) = 3 misses 2t, underflows
+// nowhere. (Solutions are stored row after row.)
+TEST(VerifiedEnclosure, AProductThatUnderflowsEntirelyStillWidensTheEnclosure) {
+  const Extended t = 0x1p-8300L;
+  Proven proven;
+  SolveAndProve(AugmentedOf({{1, t}, {0, 1}}, {{1, 3}, {t, 2}}), 2, 2, proven);
+  ASSERT_TRUE(proven.enclosure.proven);
+  ASSERT_EQ(proven.solution[0], 1);
+  ASSERT_EQ(proven.solution[2], t);
+  EXPECT_GT(proven.enclosure.radius[0], 0);
+  EXPECT_LE(proven.enclosure.radius[0], 0x1p-16000L);
+  EXPECT_LE(proven.enclosure.radius[2], 0x1p-16000L);
+  ASSERT_EQ(proven.solution[1], 3);
+  EXPECT_GE(proven.enclosure.radius[1], 2 * t);
+  EXPECT_LE(proven.enclosure.radius[1], 4 * t);
+}
+
 // A random system of order n with m columns, uniform entries in [-1, 1].
 axtype RandomSystem(std::int32_t n, std::int32_t m, unsigned seed) {
   std::mt19937_64 random(seed);
