@@ -118,16 +118,28 @@ Ball GuardedResidualBall(const Extended* a, std::int64_t n, Extended b, const Ex
   return sum.Enclosure(n, unsure);
 }
 
+// Dekker's product of a and x (TwoProduct) from their halves as doubles,
+// a as the sum of its halves (exact). Each half is read again where it is
+// used, past a barrier to the compiler, so that the x87 unit's eight
+// registers hold the residual's sums rather than four halves.
+ExactParts NarrowProduct(const NarrowHalves& aHalves, Extended x, const NarrowHalves& xHalves) {
+  const Extended p = (static_cast<Extended>(aHalves.high) + aHalves.low) * x;
+  Extended e = static_cast<Extended>(aHalves.high) * xHalves.high - p;
+  asm volatile("" ::: "memory");
+  e += static_cast<Extended>(aHalves.high) * xHalves.low;
+  asm volatile("" ::: "memory");
+  e += static_cast<Extended>(aHalves.low) * xHalves.high;
+  asm volatile("" ::: "memory");
+  e += static_cast<Extended>(aHalves.low) * xHalves.low;
+  return {p, e};
+}
+
 // The same for a plain row, given by its halves, and a plain column: no
 // product underflows, and the halves are exact doubles.
 Ball PlainResidualBall(const NarrowHalves* aHalves, std::int64_t n, Extended b, const Extended* x,
                        const NarrowHalves* xHalves) {
   ResidualSum sum(b);
-  for (std::int64_t k = 0; k < n; ++k) {
-    // Exact: a value is the sum of its halves.
-    const Extended ak = static_cast<Extended>(aHalves[k].high) + aHalves[k].low;
-    sum.Subtract(TwoProduct(ak, aHalves[k], x[k], xHalves[k]));
-  }
+  for (std::int64_t k = 0; k < n; ++k) sum.Subtract(NarrowProduct(aHalves[k], x[k], xHalves[k]));
   return sum.Enclosure(n, 0);
 }
 
