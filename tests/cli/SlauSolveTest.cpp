@@ -40,13 +40,24 @@ const std::string kPrlimit = "/usr/bin/prlimit";
 // AddressSanitizer reserves terabytes of address space at start, so a
 // program built with it cannot run under an address-space limit.
 #if defined(__SANITIZE_ADDRESS__)
-constexpr bool kAddressSanitizer = true;
+#define SLAU_TEST_ADDRESS_SANITIZER 1
 #elif defined(__has_feature)
-constexpr bool kAddressSanitizer = __has_feature(address_sanitizer);
+#define SLAU_TEST_ADDRESS_SANITIZER __has_feature(address_sanitizer)
 #else
-constexpr bool kAddressSanitizer = false;
+#define SLAU_TEST_ADDRESS_SANITIZER 0
 #endif
-const std::string kOneGigabyte = "--as=1073741824";
+constexpr bool kAddressSanitizer = SLAU_TEST_ADDRESS_SANITIZER;
+
+// slau-solve with a gigabyte of memory: under an address-space limit, or,
+// as AddressSanitizer cannot start under one, under its limit on one
+// allocation (larger ones fail as they would under the address-space limit).
+std::vector<std::string> UnderOneGigabyte() {
+  if (!kAddressSanitizer) return {kPrlimit, "--as=1073741824", SLAU_SOLVE_PATH};
+  const char* inherited = std::getenv("ASAN_OPTIONS");
+  std::string options = inherited ? std::string(inherited) + ":" : std::string();
+  options += "max_allocation_size_mb=1024:allocator_may_return_null=1";
+  return {"/usr/bin/env", "ASAN_OPTIONS=" + options, SLAU_SOLVE_PATH};
+}
 
 struct Outcome {
   int status = -1;
@@ -331,13 +342,12 @@ class SlauSolveUnderAMemoryLimitTest : public SlauSolveTest,
 // A few bytes under a huge header used to allocate 6 GB of arrays before
 // the message, and to end in "Out of memory" under a 1 GB address space.
 TEST_P(SlauSolveUnderAMemoryLimitTest, ARefusedSmallFileCostsWhatItHoldsNotTheOrderSquared) {
-  if (!std::filesystem::exists(kPrlimit)) GTEST_SKIP() << "no " << kPrlimit;
-  if (kAddressSanitizer) GTEST_SKIP() << "AddressSanitizer cannot run under an address-space limit";
   const SmallFileCase& c = GetParam();
-  std::vector<std::string> arguments{kOneGigabyte, SLAU_SOLVE_PATH};
-  arguments.insert(arguments.end(), c.options.begin(), c.options.end());
-  arguments.push_back(File("case.txt", c.file));
-  const Outcome outcome = Run(arguments, kPrlimit);
+  std::vector<std::string> command = UnderOneGigabyte();
+  command.insert(command.end(), c.options.begin(), c.options.end());
+  command.push_back(File("case.txt", c.file));
+  const std::string program = command.front();
+  const Outcome outcome = Run({command.begin() + 1, command.end()}, program);
   EXPECT_EQ(outcome.status, 1);
   EXPECT_EQ(outcome.err, c.err);
   EXPECT_EQ(outcome.out, "");
@@ -366,9 +376,10 @@ INSTANTIATE_TEST_SUITE_P(
 
 // It said the machine could give its free memory, gigabytes more than the
 // address-space limit let the process take.
+// AddressSanitizer cannot start under an address-space limit: that build
+// leaves this test out.
+#if !SLAU_TEST_ADDRESS_SANITIZER
 TEST_F(SlauSolveTest, TheOutOfMemoryMessageCountsTheAddressSpaceLimit) {
-  if (!std::filesystem::exists(kPrlimit)) GTEST_SKIP() << "no " << kPrlimit;
-  if (kAddressSanitizer) GTEST_SKIP() << "AddressSanitizer cannot run under an address-space limit";
   const std::string path = File("sparse.txt", "");
   std::filesystem::resize_file(path, std::uintmax_t{2} << 30);  // holes: no disk
   const Outcome outcome = Run({"--as=300000000", SLAU_SOLVE_PATH, path}, kPrlimit);
@@ -379,6 +390,7 @@ TEST_F(SlauSolveTest, TheOutOfMemoryMessageCountsTheAddressSpaceLimit) {
   ASSERT_TRUE(given.ends_with(" МБ.\n")) << given;
   EXPECT_LT(std::stod(given), 300000000.0 / (1 << 20)) << given;
 }
+#endif
 
 // A pipe, as in `make-system | slau-solve -`, is a FIFO to the program.
 TEST_F(SlauSolveTest, DashReadsTheStandardInputFromAFileOrAPipe) {
