@@ -25,14 +25,14 @@ namespace {
 // cache while the block's columns of X pass them.
 constexpr std::int64_t kRowsPerGroup = 8;
 
-// Plain rows of A hold magnitudes in [2^-8000, 2^8000], plain columns of X
-// in [2^-900, 2^1000]: their products and the products of their halves
-// stay normal and finite, and the halves of a plain column are exact
-// doubles (its low halves are multiples of 2^-963).
-constexpr Extended kPlainRowLeast = 0x1p-8000L;
-constexpr Extended kPlainRowMost = 0x1p8000L;
-constexpr Extended kPlainColumnLeast = 0x1p-900L;
-constexpr Extended kPlainColumnMost = 0x1p1000L;
+// Plain rows of A and plain columns of X hold magnitudes in [2^-900,
+// 2^1000]: their halves are exact doubles (the low halves multiples of
+// 2^-963, the high ones below 2^1001), and their products and the products
+// of their halves stay normal and finite. Wider, a half read as a double
+// would round or vanish, and the residual would be taken for exact where
+// it is not.
+constexpr Extended kPlainLeast = 0x1p-900L;
+constexpr Extended kPlainMost = 0x1p1000L;
 
 // Elsewhere, below these magnitudes Dekker's product may underflow and lose
 // its exactness; above them every partial product stays normal.
@@ -168,8 +168,8 @@ PlainRows::PlainRows(const Extended* rows, std::int64_t n, std::int64_t stride)
     : n_(n), plain_(static_cast<std::size_t>(n)), halves_(static_cast<std::size_t>(n * n)) {
   for (std::int64_t i = 0; i < n; ++i) {
     const Extended* row = rows + i * stride;
-    plain_[i] = std::all_of(row, row + n,
-                            [](Extended a) { return InRange(a, kPlainRowLeast, kPlainRowMost); });
+    plain_[i] =
+        std::all_of(row, row + n, [](Extended a) { return InRange(a, kPlainLeast, kPlainMost); });
     if (!plain_[i]) continue;
     for (std::int64_t k = 0; k < n; ++k) {
       const ::Halves h = SplitInRange(row[k]);
@@ -196,7 +196,7 @@ void SolutionColumns::Take(const Extended* solution, std::int64_t m, std::int64_
       const std::int64_t at = c * n_ + k;
       values_[at] = x;
       halves_[at] = Split(x);
-      plain = plain && InRange(x, kPlainColumnLeast, kPlainColumnMost);
+      plain = plain && InRange(x, kPlainLeast, kPlainMost);
       // Exact where the column is plain; not read elsewhere.
       narrow_[at] = {static_cast<double>(halves_[at].high), static_cast<double>(halves_[at].low)};
     }

@@ -158,6 +158,21 @@ TEST(VerifiedEnclosure, AProductThatUnderflowsEntirelyStillWidensTheEnclosure) {
   EXPECT_LE(proven.enclosure.radius[1], 4 * t);
 }
 
+// [[1, t], [0, 1]] x = [1, s], t = 2^-1100, s = 2^999: x = [1 - 2^-101, s],
+// and the solver's x(1) = 1. t lies below double's range: a residual that
+// read A's halves as doubles lost t s and claimed x(1) = 1 with radius zero.
+TEST(VerifiedEnclosure, AnEntryBelowTheRangeOfDoublesStillCountsInTheResidual) {
+  const Extended t = 0x1p-1100L;
+  const Extended s = 0x1p999L;
+  Proven proven;
+  SolveAndProve(AugmentedOf({{1, t}, {0, 1}}, {{1}, {s}}), 2, 1, proven);
+  ASSERT_TRUE(proven.enclosure.proven);
+  ASSERT_EQ(proven.solution[0], 1);
+  ASSERT_EQ(proven.solution[1], s);
+  EXPECT_GE(proven.enclosure.radius[0], 0x1p-101L);
+  EXPECT_LE(proven.enclosure.radius[0], 0x1p-99L);
+}
+
 // A random system of order n with m columns, uniform entries in [-1, 1].
 axtype RandomSystem(std::int32_t n, std::int32_t m, unsigned seed) {
   std::mt19937_64 random(seed);
