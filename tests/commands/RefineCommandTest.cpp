@@ -40,6 +40,20 @@ TEST_F(RefineCommandTest, CancelledRefinementKeepsTheUnrefinedSolution) {
   EXPECT_EQ(Status(), status);
 }
 
+// The refinement had replaced Solution and its figures: the grid showed
+// the X before beside a status line that spoke of the refined one.
+TEST_F(RefineCommandTest, ACancelAfterTheRefinementEndedStillShowsTheRefinedSolution) {
+  EnterHilbert(12);
+  ASSERT_TRUE(commands.Solve());
+  dialogs.cancelledAfterItsEnd = kRefiningStep;
+  EXPECT_FALSE(RunCommand(dialogs, [&] { commands.RefineSolution(); }));
+  EXPECT_EQ(Values(problem.Solution), std::vector<Extended>(12, 1));
+  EXPECT_EQ(Values(problem.Shown), Values(problem.Solution));
+  EXPECT_EQ(Status(),
+            "Число обусловленности ≈ 2,1·10¹⁶; после уточнения решение верно до последнего знака "
+            "расширенной точности");
+}
+
 TEST_F(RefineCommandTest, WellConditionedStatusGivesTheConditionAndTheDigits) {
   EnterSystem({{"1", "2"}, {"3", "4"}}, {{"5"}, {"11"}}, 1);
   ASSERT_TRUE(commands.Solve());

@@ -37,6 +37,9 @@ class ScriptedDialogs : public CommandToolkit {
   std::deque<bool> answers;                          // for Yes/No questions
   // The long step that the user cancels, by what it tells; others run.
   std::optional<std::string> cancelledStep;
+  // The long step that runs to its end and is cancelled then, as the
+  // progress dialog still takes a cancel in its last half second.
+  std::optional<std::string> cancelledAfterItsEnd;
 
   // What each long step told, in order.
   const std::vector<std::string>& LongSteps() const { return longSteps_; }
@@ -92,6 +95,7 @@ class ScriptedDialogs : public CommandToolkit {
     longSteps_.push_back(what);
     CancellingProgress progress(cancelledStep == what);
     work(progress);
+    if (cancelledAfterItsEnd == what) throw Cancelled();
   }
 
  private:

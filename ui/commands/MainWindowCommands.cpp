@@ -184,9 +184,18 @@ bool MainWindowCommands::Solve() {
 
 void MainWindowCommands::RefineSolution() {
   if (!problem_.Solved.CanRefine()) return;
-  toolkit_.RunLong(kRefiningStep, [&](Progress& progress) {
-    problem_.Solved.Refine(problem_.Solution, progress);
-  });
+  bool refined = false;
+  try {
+    toolkit_.RunLong(kRefiningStep, [&](Progress& progress) {
+      problem_.Solved.Refine(problem_.Solution, progress);
+      refined = true;
+    });
+  } catch (const Cancelled&) {
+    // A cancel that came once the refinement had ended finds Solution and
+    // its figures refined: the window must show that X beside them.
+    if (refined) SolutionIntoShown();
+    throw;
+  }
   SolutionIntoShown();
 }
 

@@ -91,7 +91,8 @@ class MainWindowCommands {
   // Solution with the kept factors (SolvedSystem::Refine) as a long step,
   // then Solution copied into Shown, so that the check and the write that
   // follow use the refined X. Nothing happens when the solve kept no copy of
-  // A and B. Cancelled keeps the unrefined X.
+  // A and B. Cancelled keeps the unrefined X, unless it came once the
+  // refinement had ended: Shown then gets the refined X all the same.
   void RefineSolution();
   // "Доказать" in the results window after a solve: the proof of Solution as
   // it stands, refined or not (SolvedSystem::Prove), as a long step, kept as
