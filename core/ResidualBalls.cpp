@@ -197,10 +197,14 @@ void SolutionColumns::Take(const Extended* solution, std::int64_t m, std::int64_
       values_[at] = x;
       halves_[at] = Split(x);
       plain = plain && InRange(x, kPlainLeast, kPlainMost);
-      // Exact where the column is plain; not read elsewhere.
-      narrow_[at] = {static_cast<double>(halves_[at].high), static_cast<double>(halves_[at].low)};
     }
     plain_[c] = plain;
+    // Exact where the column is plain; elsewhere a half may lie outside
+    // double's range, and its conversion would be undefined.
+    if (!plain) continue;
+    for (std::int64_t at = c * n_; at < (c + 1) * n_; ++at) {
+      narrow_[at] = {static_cast<double>(halves_[at].high), static_cast<double>(halves_[at].low)};
+    }
   }
 }
 
