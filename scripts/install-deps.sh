@@ -9,7 +9,7 @@ packages=(
   g++ cmake make
   qt6-base-dev qt6-translations-l10n
   libcsv-dev qt6-charts-dev libqt6opengl6-dev
-  libgtest-dev libgmock-dev libbenchmark-dev libeigen3-dev
+  libgtest-dev libgmock-dev libbenchmark-dev libeigen3-dev libgmp-dev
   fonts-dejavu-core
   xvfb xauth imagemagick
   time clang-format

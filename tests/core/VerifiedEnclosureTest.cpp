@@ -17,24 +17,9 @@
 #include "core/axtype.h"
 #include "tests/core/AugmentedSystem.h"
 #include "tests/core/ExactSystems.h"
+#include "tests/core/ProvenSolve.h"
 
 namespace {
-
-// A solve and the proof of its answer.
-struct Proven {
-  SolvedSystem system;
-  axtype solution;
-  VerifiedEnclosure enclosure;
-};
-
-void SolveAndProve(const axtype& augmented, std::int32_t n, std::int32_t m, Proven& proven,
-                   bool refine = false) {
-  axtype working = augmented;
-  proven.solution.SetLength(std::int64_t{n} * m);
-  proven.system.Solve(working, proven.solution, n, m, NoProgress());
-  if (refine) proven.system.Refine(proven.solution, NoProgress());
-  proven.enclosure = proven.system.Prove(proven.solution, NoProgress());
-}
 
 // Whether |exact - center| <= radius, decided exactly: exact - center is
 // value + error exactly in __float128 (Knuth's two-sum), |error| at most
