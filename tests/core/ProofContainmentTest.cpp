@@ -110,7 +110,8 @@ std::string HexRows(const Rows& rows) {
 // A system drawn to stress the proof's ranges: entries 2^(row offset +
 // column offset + jitter) times a random 64-bit, few-bit or zero
 // significand; the rows near the subnormals, near overflow or anywhere in
-// between; some entries out of double's range beside others in it; some
+// between; some entries out of double's range beside others in it, some
+// 2^-8300 beside 1, whose products with a tiny x0 underflow entirely; some
 // rows a power-of-two multiple of another plus an odd multiple of a third,
 // exactly (singular) or but for one last bit (nearly singular); B random
 // likewise or A x0 rounded, x0 of a wide spread, so that the exact solution
@@ -124,7 +125,7 @@ class SystemDraw {
     const int m = Uniform(1, 3);
     const int spreads[] = {0, 8, 600, 1000, 1300};
     const int bases[] = {0, 0, -16300, 16000, Uniform(-1300, 1300)};
-    const int outliers[] = {0, -1100, 1100, -2200};
+    const int outliers[] = {0, -1100, 1100, -2200, -8300};
     // A quarter are tight, as small integers are: their dependent rows are
     // singular exactly and yet get through the solver.
     const bool tight = Uniform(0, 3) == 0;
@@ -135,7 +136,7 @@ class SystemDraw {
     const int columnSpreads[] = {0, 8, 600, 600, 1000, 1300};
     const int columnSpread = tight ? 0 : columnSpreads[Uniform(0, 5)];
     const int jitter = tight ? 4 : spreads[Uniform(0, 4)];
-    const int outlier = tight ? 0 : outliers[Uniform(0, 3)];
+    const int outlier = outliers[Uniform(0, 4)];
     fewBits_ = tight || Uniform(0, 1) == 0;
     std::vector<int> rowOffsets(n);
     std::vector<int> columnOffsets(n + m);
@@ -198,11 +199,11 @@ class SystemDraw {
   // counts.
   void NearlyRepresentableRightSides(const Rows& a, Rows& b, int base,
                                      const std::vector<int>& columnOffsets) {
-    const int ends[] = {-16000, 15000};
+    const int ends[] = {-16000, -8300, 15000};
     const int spreads[] = {8, 600, 1000, 1300};
     const int mode = std::min(Uniform(0, 4), 3);
     const int spread = mode == 3 ? 8 : spreads[Uniform(0, 3)];
-    std::vector<int> centers(a.size(), mode == 1 ? -base : mode == 2 ? ends[Uniform(0, 1)] : 0);
+    std::vector<int> centers(a.size(), mode == 1 ? -base : mode == 2 ? ends[Uniform(0, 2)] : 0);
     if (mode == 3) {
       for (std::size_t j = 0; j < a.size(); ++j) centers[j] = -columnOffsets[j];
     }
@@ -278,9 +279,9 @@ TEST(ProofContainment, EveryProvenRadiusHoldsTheExactRationalSolution) {
     }
   }
   // The draw reaches the proof with both kinds of system often enough to
-  // matter (207 proven, 18 singular solves of 400 draws).
+  // matter (254 proven, 12 singular solves of 500 draws).
   EXPECT_GE(provenSystems, 150);
-  EXPECT_GE(singularSolved, 10);
+  EXPECT_GE(singularSolved, 8);
 }
 
 }  // namespace
