@@ -17,9 +17,18 @@ bool TextGridModel::setData(const QModelIndex& index, const QVariant& value, int
   const QString text = value.toString();
   const std::int64_t column = index.column() + 1;
   const std::int64_t row = index.row() + 1;
-  const std::string before = grid_.Cell(column, row);
-  Change([&] { return CellChanges{{column, row, WithDecimalPoint(text.toStdString())}}; });
-  return grid_.Cell(column, row) != before;
+  // Compared inside the command: a copy of a long cell outside it could
+  // raise into Qt.
+  bool differs = false;
+  bool written = false;
+  Change(
+      [&] {
+        std::string typed = WithDecimalPoint(text.toStdString());
+        differs = grid_.Cell(column, row) != typed;
+        return CellChanges{{column, row, std::move(typed)}};
+      },
+      &written);
+  return written && differs;
 }
 
 void TextGridModel::ShowChanges() {
@@ -41,12 +50,15 @@ bool TextGridModel::Clear(const QItemSelection& selection) {
   return Change([&] { return EmptiedCells(grid_, SelectedAreas(selection)); });
 }
 
-bool TextGridModel::Change(const std::function<std::optional<CellChanges>()>& changes) {
+bool TextGridModel::Change(const std::function<std::optional<CellChanges>()>& changes,
+                           bool* written) {
   bool refused = false;
   run_([&] {
     const std::optional<CellChanges> made = changes();
     refused = !made;
-    if (made) ChangeCells(grid_, *made);
+    if (!made) return;
+    ChangeCells(grid_, *made);
+    if (written) *written = true;
   });
   return !refused;
 }

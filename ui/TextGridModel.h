@@ -48,8 +48,9 @@ class TextGridModel : public GridModel {
  private:
   // The one way the user's edits reach the store: builds the changes and
   // writes them with ChangeCells, both inside one command. False when the
-  // changes were refused (none built).
-  bool Change(const std::function<std::optional<CellChanges>()>& changes);
+  // changes were refused (none built); `written`, when given, is set when
+  // they were written to the end.
+  bool Change(const std::function<std::optional<CellChanges>()>& changes, bool* written = nullptr);
 
   TextGrid& grid_;
   CommandRunner run_;
