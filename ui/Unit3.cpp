@@ -74,22 +74,17 @@ TForm3::TForm3(const ProblemState& problem, const QString& decimalSeparator, QWi
   Label1->setObjectName("Label1");
   Label1->setWordWrap(true);
   Label1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-  Button1->setObjectName("Button1");
-  Button1->setAutoDefault(false);
-  EnterPressesButton::InstallOn(*Button1);
-  connect(Button1, &QPushButton::clicked, this, &TForm3::Button1Click);
-  Button2->setObjectName("Button2");
-  Button2->setAutoDefault(false);
-  EnterPressesButton::InstallOn(*Button2);
-  connect(Button2, &QPushButton::clicked, this, &TForm3::Button2Click);
-  Button3->setObjectName("Button3");
-  Button3->setAutoDefault(false);
-  EnterPressesButton::InstallOn(*Button3);
-  connect(Button3, &QPushButton::clicked, this, &TForm3::Button3Click);
-  Button4->setObjectName("Button4");
-  Button4->setAutoDefault(false);
-  EnterPressesButton::InstallOn(*Button4);
-  connect(Button4, &QPushButton::clicked, this, &TForm3::Button4Click);
+  // The side buttons: not the default, and Enter presses the focused one.
+  const auto wire = [this](QPushButton* button, const char* name, void (TForm3::*click)()) {
+    button->setObjectName(name);
+    button->setAutoDefault(false);
+    EnterPressesButton::InstallOn(*button);
+    connect(button, &QPushButton::clicked, this, click);
+  };
+  wire(Button1, "Button1", &TForm3::Button1Click);
+  wire(Button2, "Button2", &TForm3::Button2Click);
+  wire(Button3, "Button3", &TForm3::Button3Click);
+  wire(Button4, "Button4", &TForm3::Button4Click);
   Chart1->hide();
 
   const double scale = DesignScale(*this);
